@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds vux into build/ and runs it in the caller's current directory with the arguments given.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+"$repo/scripts/install-deps.sh" cmake g++ make
+cmake -S "$repo" -B "$repo/build" -DVUX_TESTS=OFF >/dev/null
+cmake --build "$repo/build" --target vux --parallel "$(nproc)" >/dev/null
+exec "$repo/build/vux" "$@"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds vux and its tests into build/ with warnings as errors and AddressSanitizer and
+# UndefinedBehaviorSanitizer, then runs every test.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+"$repo/scripts/install-deps.sh" cmake g++ make libgtest-dev tmux dosfstools mtools
+cmake -S "$repo" -B "$repo/build" -DVUX_TESTS=ON -DVUX_WERROR=ON -DVUX_SANITIZE=ON >/dev/null
+cmake --build "$repo/build" --parallel "$(nproc)"
+cd "$repo/build"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

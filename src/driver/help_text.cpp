@@ -1,0 +1,98 @@
+#include "driver/help_text.h"
+
+#include <string>
+
+#include "driver/run.h"
+#include "listing/pause_prompt.h"
+
+namespace vux {
+namespace {
+
+constexpr const char* blank = " ";
+
+}  // namespace
+
+// Option rows: the option from column 3, the example from column 9, the action from column 27.
+const std::array<const char*, help_line_count> help_lines = {
+    "             VUX is an enhanced option directory listing utility.",
+    blank,
+    "FORMAT : vux [filespec [filespec2 filespec3 ... filespecN]][options]",
+    "filespec : the search pattern, as in *.c, file.* or ???n00ag.*; only the first",
+    "           filespec may carry a drive and a full or partial path. A filespec",
+    "           may hold more than one * anywhere in the name: *a*.c asks for the",
+    "           names that hold an a and have the extension C, and",
+    "           *????.* asks for names of four or more characters.",
+    blank,
+    " OPTION  EXAMPLE           ACTION",
+    "   -s    vux -s            sort by size, smallest file first",
+    "   -S    vux *.c -S        sort by size, largest file first",
+    "   -d    vux a*.* - d      sort by date and time, oldest file first",
+    "   -D    vux a: -D         sort by date and time, newest file first",
+    blank,
+    "The following options are not case sensative",
+    "   -E    vux \\c\\bin -e     sort alphabetically by extension",
+    "   -P    vux -p            sort by position on disk",
+    "   -Ln   vux -l500 >x      where n is any integer (i.e. 25, 43, 500, etc.) to",
+    "                           set the lines used for the display; 10 at least",
+    "   -X    vux -x *.obj      used with 1 or more file specifications to denote",
+    "                           the entries to leave out of the listing; each is",
+    "                           a specific file or a type: x.y, *.c, ???n00??.exe",
+    "   -A    vux -aard         specifies file attributes to use for listing.",
+    "                           (A)rchive, (R)ead only, (H)idden, (V)olume id,",
+    "                           (S)ystem and Sub(D)irectory",
+    "   -V    vux -v            view (scroll) listing using KEYPAD keys to scroll,",
+    "                           ESC or ENTER ends the view",
+    "   -T    vux -t \\dos       gives a directory tree starting from the specified",
+    "                           subdirectory, or from the current one when none",
+    "                           is given; a lone backslash (vux -t \\) gives the",
+    "                           whole tree from the root. With -v the tree fills",
+    "                           the screen: the arrow and page keys move a",
+    "                           highlight over it, ENTER picks the highlighted",
+    "                           subdirectory and ESC leaves. The subdirectory",
+    "                           picked is then listed, all files (*), in the",
+    "                           scrolling form; file specifications and",
+    "                           exclusions do not apply to it. No other options",
+    "                           can be used with -t.",
+    blank,
+    "Only one of the sort options -s, -S, -d, -D, -e and -p may be given at a time;",
+    "-l, -x, -v and -a may be combined with each other and with one sort option.",
+    blank,
+    blank,
+    "DEFAULTS :  filespec - *",
+    "            page length - the current number of screen lines (it depends on",
+    "            the video mode); sort - by file name",
+    blank,
+    "    NOTE : Output can be redirected to a file or piped to another program.",
+    "           When it is longer than one screen, the program still waits for",
+    "           a key after each page, and as the prompt went into the output",
+    "           the machine seems to hang. Keep pressing keys until the prompt",
+    "           returns, or give -l with a large number such as 500, so that no",
+    "           key is asked for between screens:",
+    "           vux *.c -l500 >listing.txt",
+    blank,
+    "EXAMPLES : vux *.c -l500 >prn",
+    "           lists the .c files of the current directory on the printer,",
+    "           500 lines to the page.",
+    "           vux -h -l100 >prn",
+    "           sends this help to the printer without pauses.",
+    blank,
+    "           vux \\src\\*.c *.h *.asm -x t*.c t*.h -l43 -e",
+    "           lists the .c, .h and .asm files of \\src, leaving out the .c and",
+    "           .h files whose names begin with t, 43 lines to the page, sorted",
+    "           by extension. Only the first filespec carries the path; the",
+    "           others are matched against the names found in \\src.",
+};
+
+void print_help(run& r) {
+  const int lines_per_pause = r.settings.page_lines - 1;
+  int written = 0;
+  for (const char* line : help_lines) {
+    std::string text = line;
+    text += '\n';
+    r.os.con.write(text);
+    ++written;
+    if (written % lines_per_pause == 0 && pause_prompt(r.os.con)) return;
+  }
+}
+
+}  // namespace vux

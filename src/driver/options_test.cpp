@@ -1,0 +1,232 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "driver/decimal_number.h"
+
+namespace vux {
+namespace {
+
+// Settings as the driver leaves them just before the options are read.
+run_settings parsed(std::vector<std::string> args, int page_lines = 25) {
+  run_settings settings;
+  settings.sort_compare = cmp_name;
+  settings.search_specs.assign(1, "*");
+  settings.page_lines = page_lines;
+  args.insert(args.begin(), "vux");
+  parse_options(settings, args);
+  return settings;
+}
+
+using strings = std::vector<std::string>;
+
+TEST(options, sort_letters) {
+  struct sort_case {
+    strings args;
+    sort_comparator compare;
+    int direction;
+  };
+  const sort_case cases[] = {
+      {{}, cmp_name, 1},
+      {{"-s"}, cmp_size, -1},
+      {{"-S"}, cmp_size, 1},
+      {{"-d"}, cmp_date, -1},
+      {{"-D"}, cmp_date, 1},
+      {{"-e"}, cmp_ext, 1},
+      {{"-E"}, cmp_ext, 1},
+      {{"/p"}, cmp_position, 1},
+      {{"-sx"}, cmp_size, -1},      // only the letter counts
+      {{"-s", "-e"}, cmp_ext, -1},  // -e keeps the direction of -s
+      {{"-S", "-d"}, cmp_date, -1},  // the last one wins
+      {{"/S"}, cmp_size, 1},
+  };
+  for (const auto& c : cases) {
+    const run_settings settings = parsed(c.args);
+    const std::string name = ::testing::PrintToString(c.args);
+    EXPECT_EQ(settings.sort_compare, c.compare) << name;
+    EXPECT_EQ(settings.sort_direction, c.direction) << name;
+  }
+}
+
+TEST(options, sort_letters_are_case_sensitive_others_are_not) {
+  EXPECT_TRUE(parsed({"-help"}).show_help);
+  EXPECT_TRUE(parsed({"/H"}).show_help);
+  EXPECT_TRUE(parsed({"-T"}).tree_mode);
+  EXPECT_TRUE(parsed({"-V"}).view_mode);
+  EXPECT_FALSE(parsed({"-v", "/V"}).view_mode);
+  EXPECT_TRUE(parsed({"-v", "-v", "-v"}).view_mode);
+}
+
+TEST(options, page_lines) {
+  struct lines_case {
+    strings args;
+    int page_lines;
+  };
+  const lines_case cases[] = {
+      {{"-l50"}, 50},
+      {{"/L50"}, 50},
+      {{"-l"}, 10},
+      {{"-l5"}, 10},
+      {{"-l-3"}, 10},
+      {{"-l500"}, 500},
+      {{"-l 43"}, 43},
+      {{"-l\t+60x"}, 60},
+      {{"-lx"}, 10},
+      {{"-l70000"}, 70000},
+      {{"-l2147483647"}, 2147483647},
+      {{"-l99999999999999999999"}, 2147483647},
+      {{"-l-99999999999999999999"}, 10},
+      {{"-l50", "-l30"}, 30},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parsed(c.args).page_lines, c.page_lines) << ::testing::PrintToString(c.args);
+  }
+  const run_settings split = parsed({"-l", "50"});
+  EXPECT_EQ(split.page_lines, 10);
+  EXPECT_EQ(split.spec_count, 1);
+  EXPECT_EQ(split.search_specs.at(0), "50");
+}
+
+TEST(options, file_specifications_and_tree_root) {
+  const run_settings one = parsed({"*.c"});
+  EXPECT_EQ(one.search_specs, strings{"*.C"});
+  EXPECT_EQ(one.spec_count, 1);
+  EXPECT_EQ(one.tree_root, "*.C");
+
+  EXPECT_EQ(parsed({"*.c", "-t"}).tree_root, "*.C");
+
+  const run_settings glued = parsed({"-t\\dos"});
+  EXPECT_TRUE(glued.tree_mode);
+  EXPECT_EQ(glued.tree_root, "");
+  EXPECT_EQ(glued.spec_count, 0);
+
+  EXPECT_EQ(parsed({"-t", "\\dos"}).tree_root, "\\DOS");
+  EXPECT_EQ(parsed({"\\dos", "-t"}).tree_root, "\\DOS");
+
+  const run_settings none = parsed({"-s"});
+  EXPECT_EQ(none.search_specs, strings{"*"});
+  EXPECT_EQ(none.spec_count, 0);
+  EXPECT_EQ(none.tree_root, "");
+
+  // Only a-z change case.
+  EXPECT_EQ(parsed({"m\xe9z\xc3\xa9.txt"}).search_specs.at(0), "M\xe9Z\xc3\xa9.TXT");
+}
+
+TEST(options, exclusions) {
+  const run_settings last = parsed({"*.c", "-x"});
+  EXPECT_EQ(last.exclude_count, 0);
+  EXPECT_TRUE(last.exclude_patterns.empty());
+
+  const run_settings restarted = parsed({"a.c", "-x", "b.c", "c.c", "-x", "d.c"});
+  EXPECT_EQ(restarted.search_specs, strings{"A.C"});
+  EXPECT_EQ(restarted.spec_count, 1);
+  EXPECT_EQ(restarted.exclude_count, 1);
+  EXPECT_EQ(restarted.exclude_patterns, strings{"D.C"});
+
+  const run_settings only = parsed({"-x", "*.obj", "*.c"});
+  EXPECT_EQ(only.exclude_count, 2);
+  EXPECT_EQ(only.exclude_patterns, (strings{"*.OBJ", "*.C"}));
+  EXPECT_EQ(only.spec_count, 0);
+  EXPECT_EQ(only.search_specs, strings{"*"});
+  EXPECT_EQ(only.tree_root, "");
+
+  // Options still work after -x, and file arguments never go back to specifications.
+  const run_settings mixed = parsed({"-x", "t*.c", "-S", "u*.c"});
+  EXPECT_EQ(mixed.exclude_patterns, (strings{"T*.C", "U*.C"}));
+  EXPECT_EQ(mixed.sort_compare, cmp_size);
+}
+
+TEST(options, attribute_letters) {
+  struct attr_case {
+    strings args;
+    std::uint8_t mask;
+    bool filter;
+    bool normal;
+  };
+  const attr_case cases[] = {
+      {{}, 0x37, false, false},
+      {{"-a"}, 0x00, true, false},
+      {{"-aard"}, 0x31, true, false},
+      {{"/ahr"}, 0x03, true, false},
+      {{"-AV"}, 0x08, true, false},
+      {{"-aS"}, 0x04, true, false},
+      {{"-an"}, 0x00, true, true},
+      {{"-aAN"}, 0x20, true, true},
+      {{"-aHS", "-aR"}, 0x01, true, false},
+      {{"-aN", "-aR"}, 0x01, true, true},
+      {{"-axyz?"}, 0x00, true, false},
+  };
+  for (const auto& c : cases) {
+    const run_settings settings = parsed(c.args);
+    const std::string name = ::testing::PrintToString(c.args);
+    EXPECT_EQ(settings.attr_mask, c.mask) << name;
+    EXPECT_EQ(settings.attr_filter, c.filter) << name;
+    EXPECT_EQ(settings.attr_normal, c.normal) << name;
+  }
+}
+
+TEST(options, ignored_arguments) {
+  const run_settings settings = parsed({"-", "/", "-q", "-Z", "-?", "-1"});
+  EXPECT_EQ(settings.spec_count, 0);
+  EXPECT_EQ(settings.sort_compare, cmp_name);
+  EXPECT_FALSE(settings.show_help);
+  EXPECT_FALSE(settings.attr_filter);
+  EXPECT_EQ(settings.page_lines, 25);
+}
+
+TEST(options, nothing_is_cut) {
+  strings args;
+  for (int i = 0; i < 15; ++i) args.push_back("f" + std::to_string(i) + ".c");
+  const std::string long_spec = "c:\\" + std::string(200, 'd') + "\\*.c";
+  args.push_back(long_spec);
+  args.push_back("-x");
+  for (int i = 0; i < 12; ++i) args.push_back(std::string(30, 'x') + std::to_string(i));
+  args.push_back("-a" + std::string(100, 'r') + "h");
+  const run_settings settings = parsed(args);
+  EXPECT_EQ(settings.spec_count, 16);
+  EXPECT_EQ(settings.search_specs.at(10), "F10.C");
+  std::string upper = long_spec;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(settings.search_specs.at(15), upper);
+  EXPECT_EQ(settings.exclude_count, 12);
+  EXPECT_EQ(settings.exclude_patterns.at(11), std::string(30, 'X') + "11");
+  EXPECT_EQ(settings.attr_mask, 0x03);  // the h past 100 characters still counts
+}
+
+TEST(options, odd_arguments_never_break_the_parser) {
+  std::mt19937 random(12345);
+  const std::string alphabet = "-/aAlLxXvVtThHsSdDeEpPnN0123456789*?.:\\ \t\xff\x01";
+  for (int round = 0; round < 2000; ++round) {
+    strings args;
+    const int count = static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) {
+      std::string arg;
+      const int length = static_cast<int>(random() % 300);
+      for (int j = 0; j < length; ++j) arg += alphabet[random() % alphabet.size()];
+      args.push_back(arg);
+    }
+    const run_settings settings = parsed(args);
+    EXPECT_GE(settings.page_lines, 10);
+    EXPECT_EQ(settings.exclude_count, static_cast<int>(settings.exclude_patterns.size()));
+    EXPECT_EQ(static_cast<int>(settings.search_specs.size()), std::max(1, settings.spec_count));
+  }
+}
+
+TEST(decimal_number, reads_like_atoi_without_wrapping) {
+  struct number_case {
+    const char* text;
+    int value;
+  };
+  const number_case cases[] = {
+      {"", 0},         {"1", 1},         {"  \t42", 42},   {"-7", -7},
+      {"+8", 8},       {"12abc", 12},    {"word", 0},      {"--1", 0},
+      {" - 1", 0},     {"\n5", 0},       {"0", 0},         {"65536", 65536},
+      {"2147483648", 2147483647}, {"-2147483649", -2147483647 - 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_decimal(c.text), c.value) << '"' << c.text << '"';
+}
+
+}  // namespace
+}  // namespace vux

@@ -1,0 +1,40 @@
+#include "driver/run_driver.h"
+
+#include <algorithm>
+
+#include "driver/decimal_number.h"
+#include "driver/help_text.h"
+#include "driver/options.h"
+#include "order/comparators.h"
+
+namespace vux {
+namespace {
+
+constexpr int min_screen_lines = 25;
+
+void set_defaults(run& r) {
+  run_settings& settings = r.settings;
+  settings.sort_compare = cmp_name;
+  settings.search_specs.assign(1, "*");
+  settings.tree_root.clear();
+  settings.spec_count = 0;
+  settings.page_lines = std::max(count_screen_rows(r.scr), min_screen_lines);
+  if (const auto view = r.os.con.get_env("VUXVIEW")) {
+    settings.view_mode = read_decimal(*view) != 0;
+  }
+}
+
+}  // namespace
+
+int run_vux(run& r, const std::vector<std::string>& args) {
+  set_defaults(r);
+  parse_options(r.settings, args);
+  if (r.settings.show_help) {
+    print_help(r);
+    return 0;
+  }
+  if (r.settings.spec_count == 0) r.settings.spec_count = 1;
+  return 0;
+}
+
+}  // namespace vux

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/console.h"
+
+namespace vux {
+
+/// Shows the "Press any key" line and waits for one key (both codes of an extended key).
+/// Returns true for Esc, leaving the prompt to be overwritten; any other key erases it.
+bool pause_prompt(console& con);
+
+}  // namespace vux

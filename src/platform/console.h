@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vux {
+
+/// Environment, standard output and the keyboard.
+class console {
+ public:
+  virtual ~console() = default;
+
+  /// The text of environment variable `name` (exact name), or nothing.
+  virtual std::optional<std::string> get_env(const char* name) = 0;
+
+  /// Writes `text` to standard output, in order. Redirected output is buffered.
+  virtual void write(std::string_view text) = 0;
+
+  /// Sends whatever standard output holds back.
+  virtual void flush() = 0;
+
+  /// True when standard output reaches the screen rather than a file or a pipe.
+  virtual bool output_is_screen() = 0;
+
+  /// Reads one key without echo, as DOS does: a cursor or function key gives 0 and its scan
+  /// code on the next call; Esc is 27 and Enter 13. Standard output is flushed first.
+  /// After the end of input every call gives Enter.
+  virtual int read_key() = 0;
+};
+
+}  // namespace vux

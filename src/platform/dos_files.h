@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_entry.h"
+
+namespace vux {
+
+/// The state a file system keeps for one open search; each implementation derives its own.
+class find_search {
+ public:
+  virtual ~find_search() = default;
+};
+
+/// A caller's find record: the entry delivered last and the state that find next goes on
+/// from. Each caller owns its record, so searches nest.
+struct find_record {
+  file_entry entry;
+  std::unique_ptr<find_search> search;
+};
+
+/// What get disk free space reports. 64-bit, since host volumes outgrow DOS's 16-bit fields.
+struct disk_space {
+  std::uint64_t total_clusters = 0;
+  std::uint64_t free_clusters = 0;
+  std::uint64_t sectors_per_cluster = 0;
+  std::uint64_t bytes_per_sector = 0;
+};
+
+/// The DOS file and disk services: directory search, free space, current directory.
+class dos_files {
+ public:
+  virtual ~dos_files() = default;
+
+  /// Starts a search of `path`, a directory followed by "\*.*" in DOS form. Hidden, system,
+  /// directory and volume-label entries come only when their bits are in `attr_mask`.
+  /// Returns true when an entry was delivered into `record`.
+  virtual bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) = 0;
+
+  /// Delivers the next entry of the search that `record` holds; false at its end.
+  virtual bool find_next(find_record& record) = 0;
+
+  /// The free space of `drive` (0 the current drive, 1 A:, 2 B: ...), for the volume that
+  /// holds `search_dir` where a drive spans several. Nothing for an invalid drive.
+  virtual std::optional<disk_space> get_disk_free_space(int drive,
+                                                        std::string_view search_dir) = 0;
+
+  /// The current directory of the current drive: "C:\" at a root, "C:\WORK" below it.
+  virtual std::string current_directory() = 0;
+};
+
+}  // namespace vux

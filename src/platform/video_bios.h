@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vux {
+
+struct cursor_position {
+  int row = 0;
+  int column = 0;
+  friend bool operator==(const cursor_position&, const cursor_position&) = default;
+};
+
+struct screen_cell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 0x07;
+  friend bool operator==(const screen_cell&, const screen_cell&) = default;
+};
+
+/// The video BIOS functions the screen services rest on, on page 0 of an 80-column text
+/// screen. Every call leaves the cursor where it was unless it says otherwise.
+class video_bios {
+ public:
+  virtual ~video_bios() = default;
+
+  virtual cursor_position read_cursor() = 0;
+  virtual void set_cursor(int row, int column) = 0;
+
+  /// Scrolls the window rows top..bottom, columns left..right by `lines` (0 blanks it all),
+  /// down when `down` is set; the lines brought in are blank in `attribute`.
+  virtual void scroll_window(int top, int left, int bottom, int right, bool down, int lines,
+                             std::uint8_t attribute) = 0;
+
+  /// Writes `character` in `attribute` at the cursor; control codes are drawn as glyphs.
+  virtual void write_char_attr(std::uint8_t character, std::uint8_t attribute) = 0;
+
+  /// The character and attribute at the cursor.
+  virtual screen_cell read_char_attr() = 0;
+};
+
+}  // namespace vux

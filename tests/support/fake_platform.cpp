@@ -1,0 +1,50 @@
+#include "support/fake_platform.h"
+
+#include "platform/key_decoder.h"
+
+namespace vux::testing {
+
+std::optional<std::string> fake_console::get_env(const char* name) {
+  const auto found = env.find(name);
+  if (found == env.end()) return std::nullopt;
+  return found->second;
+}
+
+int fake_console::read_key() {
+  ++keys_read;
+  if (queued_scan_ >= 0) {
+    const int scan = queued_scan_;
+    queued_scan_ = -1;
+    return scan;
+  }
+  while (key_at_ < keys.size()) {
+    const decoded_key key = decode_key(std::string_view(keys).substr(key_at_), true);
+    key_at_ += key.consumed;
+    if (key.result != decoded_key::outcome::key) continue;
+    if (key.code == 0) queued_scan_ = key.scan;
+    return key.code;
+  }
+  return key_enter;
+}
+
+bool counting_files::find_first(std::string_view, std::uint8_t, find_record&) {
+  ++calls;
+  return false;
+}
+
+bool counting_files::find_next(find_record&) {
+  ++calls;
+  return false;
+}
+
+std::optional<disk_space> counting_files::get_disk_free_space(int, std::string_view) {
+  ++calls;
+  return std::nullopt;
+}
+
+std::string counting_files::current_directory() {
+  ++calls;
+  return "C:\\";
+}
+
+}  // namespace vux::testing

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/platform.h"
+#include "platform/video_bios.h"
+
+namespace vux::testing {
+
+/// A console with scripted keys and captured output. Keys are terminal bytes, decoded as the
+/// real keyboard decodes them; past their end every key is Enter.
+class fake_console final : public console {
+ public:
+  std::optional<std::string> get_env(const char* name) override;
+  void write(std::string_view text) override { output.append(text); }
+  void flush() override {}
+  bool output_is_screen() override { return screen; }
+  int read_key() override;
+
+  std::string output;
+  std::string keys;
+  bool screen = false;
+  std::map<std::string, std::string> env;
+  int keys_read = 0;  // read_key calls, both codes of an extended key counted
+
+ private:
+  std::size_t key_at_ = 0;
+  int queued_scan_ = -1;
+};
+
+/// A video BIOS with nothing behind it but a cursor.
+class fake_video final : public video_bios {
+ public:
+  cursor_position read_cursor() override { return cursor; }
+  void set_cursor(int row, int column) override { cursor = {row, column}; }
+  void scroll_window(int, int, int, int, bool, int, std::uint8_t) override {}
+  void write_char_attr(std::uint8_t, std::uint8_t) override {}
+  screen_cell read_char_attr() override { return {}; }
+
+  cursor_position cursor;
+};
+
+/// Drives that count the calls made to them and answer nothing.
+class counting_files final : public dos_files {
+ public:
+  bool find_first(std::string_view, std::uint8_t, find_record&) override;
+  bool find_next(find_record&) override;
+  std::optional<disk_space> get_disk_free_space(int, std::string_view) override;
+  std::string current_directory() override;
+
+  int calls = 0;
+};
+
+/// The three fakes, ready to hand to a run.
+struct fake_platform {
+  fake_console con;
+  fake_video video;
+  counting_files files;
+  platform services{files, con, video};
+};
+
+}  // namespace vux::testing

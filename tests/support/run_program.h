@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vux::testing {
+
+struct program_result {
+  std::string output;  // standard output
+  std::string errors;  // standard error
+  int exit_code = -1;  // -1 when ended by a signal
+  int signal = 0;
+};
+
+struct program_call {
+  std::vector<std::string> args;           // without the program itself
+  std::string input;                       // standard input; closed after it
+  std::map<std::string, std::string> env;  // set over the test's own environment
+  std::vector<std::string> unset_env;
+  std::string working_dir;  // empty: the test's own
+};
+
+/// Runs the built vux with pipes for its standard input, output and error, no terminal.
+program_result run_vux_program(const program_call& call);
+program_result run_vux_program(std::vector<std::string> args, std::string input = {});
+
+/// Path of the built vux.
+std::string vux_binary();
+
+}  // namespace vux::testing
