@@ -6,6 +6,8 @@
 #include "driver/help_text.h"
 #include "driver/options.h"
 #include "order/comparators.h"
+#include "scan/scan_entries.h"
+#include "scan/search_dir.h"
 
 namespace vux {
 namespace {
@@ -24,6 +26,13 @@ void set_defaults(run& r) {
   }
 }
 
+void query_free_space(run& r, int drive) {
+  if (const auto space = r.os.files.get_disk_free_space(drive, r.settings.search_dir)) {
+    r.disk.space = *space;
+  }
+  r.disk.cluster_bytes = r.disk.space.sectors_per_cluster * r.disk.space.bytes_per_sector;
+}
+
 }  // namespace
 
 int run_vux(run& r, const std::vector<std::string>& args) {
@@ -33,7 +42,16 @@ int run_vux(run& r, const std::vector<std::string>& args) {
     print_help(r);
     return 0;
   }
+  int drive = 0;
+  resolve_search_dir(r.settings, r.os.files, drive);
   if (r.settings.spec_count == 0) r.settings.spec_count = 1;
+
+  query_free_space(r, drive);
+  std::vector<file_entry> table = scan_entries(r.settings, r.os.files);
+  if (table.empty()) {
+    r.os.con.write("No files found.\n");
+    return 0;
+  }
   return 0;
 }
 
