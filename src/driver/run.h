@@ -5,6 +5,7 @@
 #include "driver/run_settings.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
+#include "tree/tree_store.h"
 
 namespace vux {
 
@@ -22,6 +23,7 @@ struct run {
   platform& os;
   run_settings settings;
   disk_figures disk;
+  tree_store tree;
   screen scr;
   std::uint8_t screen_attr = 0;
 };

@@ -8,6 +8,7 @@
 #include "order/comparators.h"
 #include "scan/scan_entries.h"
 #include "scan/search_dir.h"
+#include "tree/tree_builder.h"
 
 namespace vux {
 namespace {
@@ -45,6 +46,14 @@ int run_vux(run& r, const std::vector<std::string>& args) {
   int drive = 0;
   resolve_search_dir(r.settings, r.os.files, drive);
   if (r.settings.spec_count == 0) r.settings.spec_count = 1;
+  if (r.settings.tree_mode) {
+    if (!run_tree_mode(r)) return 0;
+    // The picked directory is listed whole.
+    r.settings.search_specs.assign(1, "*");
+    r.settings.spec_count = 1;
+    r.settings.exclude_patterns.clear();
+    r.settings.exclude_count = 0;
+  }
 
   query_free_space(r, drive);
   std::vector<file_entry> table = scan_entries(r.settings, r.os.files);

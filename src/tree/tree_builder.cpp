@@ -1,0 +1,49 @@
+#include "tree/tree_builder.h"
+
+#include <algorithm>
+
+#include "driver/run.h"
+#include "tree/tree_browser.h"
+
+namespace vux {
+namespace {
+
+// A branch whose path outgrows what any host can open ends there instead of failing deeper.
+constexpr std::size_t longest_walk_path = 4096;
+
+}  // namespace
+
+std::string tree_line(const std::string& path, int depth) {
+  std::string line(static_cast<std::size_t>(std::max(1, 3 * depth)), ' ');
+  line += path;
+  return line;
+}
+
+void walk_tree(run& r, const std::string& path, int depth) {
+  find_record record;
+  if (!r.os.files.find_first(path + "\\*.*", attr_directory, record)) return;
+  r.tree.tree_lines.push_back(tree_line(path, depth));
+  ++r.tree.tree_dir_count;
+  do {
+    const file_entry& entry = record.entry;
+    if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
+    std::string child = path + "\\" + entry.name;
+    if (child.size() > longest_walk_path) continue;
+    walk_tree(r, child, depth + 1);
+  } while (r.os.files.find_next(record));
+}
+
+bool run_tree_mode(run& r) {
+  r.tree = tree_store{};
+  std::string start =
+      r.settings.tree_root.empty() ? r.os.files.current_directory() : r.settings.tree_root;
+  if (!start.empty() && start.back() == '\\') start.pop_back();
+  walk_tree(r, start, 0);
+  if (r.tree.tree_dir_count == 0) {
+    r.os.con.write("No such directory found.\n");
+    return false;
+  }
+  return browse_tree(r);
+}
+
+}  // namespace vux
