@@ -44,8 +44,7 @@ TEST(format_entry, texts) {
       {"a directory with a dot keeps its name whole",
        make_entry("OLD.DIR", attr_directory, 0, day_1989),
        "OLD.DIR        <DIR>  03/15/89  02:30p"},
-      {"short parts", make_entry("A.C", 0, 0, day_1989),
-       "A        C         0  03/15/89  02:30p"},
+      {"short parts", make_entry("A.C", 0, 0, day_1989), "A        C         0  03/15/89  02:30p"},
       {"a percent sign is text", make_entry("100%.%S", 0, 7, day_1989),
        "100%     %S        7  03/15/89  02:30p"},
       {"23:59", make_entry("T", 0, 1, {1990, 1, 1, 23, 59, 58}),
@@ -68,8 +67,7 @@ TEST(format_entry, texts) {
        "BIG          999999K  03/15/89  02:30p"},
       {"one byte more is megabytes", make_entry("BIG", 0, 999'999LL * 1024 + 1, day_1989),
        "BIG             977M  03/15/89  02:30p"},
-      {"5 GB", make_entry("BIG", 0, 5LL << 30, day_1989),
-       "BIG            5120M  03/15/89  02:30p"},
+      {"5 GB", make_entry("BIG", 0, 5LL << 30, day_1989), "BIG            5120M  03/15/89  02:30p"},
       {"2 TB in gigabytes", make_entry("BIG", 0, 2LL << 40, day_1989),
        "BIG            2048G  03/15/89  02:30p"},
       {"the largest size", make_entry("BIG", 0, INT64_MAX, day_1989),
@@ -127,7 +125,7 @@ TEST(size_to_clusters, rounds_up_to_whole_clusters) {
       {512, 512, 1},
       {513, 512, 2},
       {1024, 512, 2},
-      {5ULL << 30, 4096, 1'310'720},             // past 16 bits
+      {5ULL << 30, 4096, 1'310'720},  // past 16 bits
       {(5ULL << 30) + 1, 4096, 1'310'721},
       {UINT64_MAX, 1, UINT64_MAX},
       {UINT64_MAX, 1ULL << 20, (UINT64_MAX >> 20) + 1},
@@ -151,8 +149,8 @@ TEST(format_kb, whole_kilobytes_and_tenths_cut_off) {
       {0, 512, "0.0"},
       {3, 1000, "2.9"},  // 2.93: cut, not rounded
       {1, 1023, "0.9"},
-      {70'000, 512, "35000.0"},           // past a signed 16-bit field
-      {1'310'720, 4096, "5242880.0"},     // 5 GB
+      {70'000, 512, "35000.0"},        // past a signed 16-bit field
+      {1'310'720, 4096, "5242880.0"},  // 5 GB
       {12, 0, "0.0"},
   };
   for (const auto& c : cases) {

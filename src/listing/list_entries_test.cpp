@@ -48,8 +48,9 @@ std::string alone(int i) { return text_of(i) + " \n"; }
 
 std::string totals(unsigned long long bytes, int count, const char* kb) {
   char line[160];
-  std::snprintf(line, sizeof line, "  %8llu Bytes in %3d Files   %8s K Disk Usage   %9llu Bytes Free",
-                bytes, count, kb, 512'000ULL);
+  std::snprintf(line, sizeof line,
+                "  %8llu Bytes in %3d Files   %8s K Disk Usage   %9llu Bytes Free", bytes, count,
+                kb, 512'000ULL);
   return line;
 }
 
@@ -132,9 +133,10 @@ TEST(list_entries, names_are_data_not_formats) {
   set_entry_name(table[0], "%S%N.%D");
   set_entry_name(table[1], "100%");
   listing_fixture f(25);
-  EXPECT_EQ(f.list(table), "%S%N     %D        1  01/02/90  03:04a | "
-                           "100%               2  01/02/90  03:04a\n" +
-                               totals_of_first(2, 2));
+  EXPECT_EQ(f.list(table),
+            "%S%N     %D        1  01/02/90  03:04a | "
+            "100%               2  01/02/90  03:04a\n" +
+                totals_of_first(2, 2));
 }
 
 TEST(list_entries, totals_reset_and_skip_directories) {
@@ -156,11 +158,23 @@ TEST(totals_line, fields_widen_for_large_values) {
     const char* line;
   };
   const totals_case cases[] = {
-      {"ordinary values keep their widths", {1234, 3}, 2, 1000, 512,
+      {"ordinary values keep their widths",
+       {1234, 3},
+       2,
+       1000,
+       512,
        "      1234 Bytes in   2 Files        1.5 K Disk Usage      512000 Bytes Free"},
-      {"5 GB used and 80 GB free", {5ULL << 30, 1'310'720}, 100'000, 20'000'000, 4096,
+      {"5 GB used and 80 GB free",
+       {5ULL << 30, 1'310'720},
+       100'000,
+       20'000'000,
+       4096,
        "  5368709120 Bytes in 100000 Files   5242880.0 K Disk Usage   81920000000 Bytes Free"},
-      {"a failed free-space query", {77, 5}, 1, 0, 0,
+      {"a failed free-space query",
+       {77, 5},
+       1,
+       0,
+       0,
        "        77 Bytes in   1 Files        0.0 K Disk Usage           0 Bytes Free"},
   };
   for (const auto& c : cases) {

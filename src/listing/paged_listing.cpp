@@ -44,7 +44,8 @@ void write_paged_listing(run& r, const std::vector<file_entry>& table) {
 std::string totals_line(const run& r, std::size_t count) {
   const std::string kb = format_kb(r.totals, r.disk.cluster_bytes);
   char line[160];
-  std::snprintf(line, sizeof line, "  %8llu Bytes in %3zu Files   %8s K Disk Usage   %9llu Bytes Free",
+  std::snprintf(line, sizeof line,
+                "  %8llu Bytes in %3zu Files   %8s K Disk Usage   %9llu Bytes Free",
                 static_cast<unsigned long long>(r.totals.total_bytes), count, kb.c_str(),
                 static_cast<unsigned long long>(free_bytes(r.disk)));
   return line;

@@ -125,8 +125,8 @@ TEST(compare_names, results) {
     int result;
   };
   const name_case cases[] = {
-      {"A", "A", 0}, {"A", "B", -1}, {"B", "A", 1},      {"AB", "ABC", -1},
-      {"ABC", "AB", 1}, {"", "", 0},  {"\xE9", "z", 1},  {".", "0", -1},
+      {"A", "A", 0},    {"A", "B", -1}, {"B", "A", 1},    {"AB", "ABC", -1},
+      {"ABC", "AB", 1}, {"", "", 0},    {"\xE9", "z", 1}, {".", "0", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compare_names(c.first, c.second), c.result) << c.first << " vs " << c.second;
