@@ -11,21 +11,21 @@
 namespace vux {
 namespace {
 
-struct entry_spec {
+struct entry_data {
   const char* name;
   std::int64_t size = 0;
   int date = 0;  // days after 1 January 1990
   int minutes = 0;
 };
 
-std::vector<file_entry> make_table(const std::vector<entry_spec>& specs) {
+std::vector<file_entry> make_table(const std::vector<entry_data>& rows) {
   std::vector<file_entry> table;
-  for (const auto& spec : specs) {
+  for (const auto& data : rows) {
     file_entry entry;
-    set_entry_name(entry, spec.name);
-    entry.size = spec.size;
-    entry.date = static_cast<std::uint16_t>(pack_dos_date(1990, 1, 1) + spec.date);
-    entry.time = pack_dos_time(spec.minutes / 60, spec.minutes % 60, 0);
+    set_entry_name(entry, data.name);
+    entry.size = data.size;
+    entry.date = static_cast<std::uint16_t>(pack_dos_date(1990, 1, 1) + data.date);
+    entry.time = pack_dos_time(data.minutes / 60, data.minutes % 60, 0);
     table.push_back(entry);
   }
   return table;
@@ -42,7 +42,7 @@ TEST(sort_entries, orders) {
     const char* name;
     sort_comparator compare;
     int direction;
-    std::vector<entry_spec> table;
+    std::vector<entry_data> table;
     std::vector<std::string> order;
   };
   const order_case cases[] = {
@@ -110,7 +110,7 @@ int counting_name_compare(const file_entry& first, const file_entry& second, int
 
 TEST(sort_entries, tables_of_zero_and_one_entry_call_no_comparator) {
   for (const int count : {0, 1}) {
-    std::vector<file_entry> table = make_table(std::vector<entry_spec>(count, {"ONLY"}));
+    std::vector<file_entry> table = make_table(std::vector<entry_data>(count, {"ONLY"}));
     comparator_calls = 0;
     sort_entries(table, counting_name_compare, 1);
     EXPECT_EQ(comparator_calls, 0) << count;
