@@ -15,6 +15,12 @@ struct disk_figures {
   std::uint64_t cluster_bytes = 0;  // sectors per cluster times bytes per sector
 };
 
+/// What the files formatted so far add up to. Reset at the start of each listing.
+struct listing_totals {
+  std::uint64_t total_bytes = 0;
+  std::uint64_t total_clusters = 0;  // each file rounded up to whole clusters
+};
+
 /// Everything one run owns. Built fresh for each run, so that a test can make as many as it
 /// likes.
 struct run {
@@ -23,6 +29,7 @@ struct run {
   platform& os;
   run_settings settings;
   disk_figures disk;
+  listing_totals totals;
   tree_store tree;
   screen scr;
   std::uint8_t screen_attr = 0;

@@ -5,7 +5,9 @@
 #include "driver/decimal_number.h"
 #include "driver/help_text.h"
 #include "driver/options.h"
+#include "listing/list_entries.h"
 #include "order/comparators.h"
+#include "order/sort_entries.h"
 #include "scan/scan_entries.h"
 #include "scan/search_dir.h"
 #include "tree/tree_builder.h"
@@ -61,7 +63,8 @@ int run_vux(run& r, const std::vector<std::string>& args) {
     r.os.con.write("No files found.\n");
     return 0;
   }
-  return 0;
+  sort_entries(table, r.settings.sort_compare, r.settings.sort_direction);
+  return list_entries(r, std::move(table));
 }
 
 }  // namespace vux

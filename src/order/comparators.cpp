@@ -1,24 +1,22 @@
 #include "order/comparators.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace vux {
 
-int compare_names(const char* first, const char* second) {
-  const auto* a = reinterpret_cast<const unsigned char*>(first);
-  const auto* b = reinterpret_cast<const unsigned char*>(second);
-  while (*a != 0 && *a == *b) {
-    ++a;
-    ++b;
-  }
-  if (*a < *b) return -1;
-  return *a > *b ? 1 : 0;
+int compare_names(std::string_view first, std::string_view second) {
+  const auto [a, b] = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+  // A name that ends first is smaller: its terminator is 0.
+  const int first_byte = a == first.end() ? 0 : static_cast<unsigned char>(*a);
+  const int second_byte = b == second.end() ? 0 : static_cast<unsigned char>(*b);
+  if (first_byte < second_byte) return -1;
+  return first_byte > second_byte ? 1 : 0;
 }
 
 int cmp_position(const file_entry&, const file_entry&, int) { return 0; }
 
 int cmp_name(const file_entry& first, const file_entry& second, int) {
-  return compare_names(first.name, second.name);
+  return compare_names(first.name_view(), second.name_view());
 }
 
 int cmp_date(const file_entry& first, const file_entry& second, int sort_direction) {
@@ -26,24 +24,28 @@ int cmp_date(const file_entry& first, const file_entry& second, int sort_directi
   if (first.date > second.date) return -sort_direction;
   if (first.time < second.time) return sort_direction;
   if (first.time > second.time) return -sort_direction;
-  return compare_names(first.name, second.name);
+  return cmp_name(first, second, sort_direction);
 }
 
 int cmp_size(const file_entry& first, const file_entry& second, int sort_direction) {
   if (first.size > second.size) return -sort_direction;
   if (first.size < second.size) return sort_direction;
-  return compare_names(first.name, second.name);
+  return cmp_name(first, second, sort_direction);
 }
 
-int cmp_ext(const file_entry& first, const file_entry& second, int) {
-  const char* first_dot = std::strchr(first.name, '.');
-  const char* second_dot = std::strchr(second.name, '.');
-  if (first_dot == nullptr) {
-    return second_dot != nullptr ? -1 : compare_names(first.name, second.name);
+int cmp_ext(const file_entry& first, const file_entry& second, int sort_direction) {
+  const std::string_view first_name = first.name_view();
+  const std::string_view second_name = second.name_view();
+  const std::size_t first_dot = first_name.find('.');
+  const std::size_t second_dot = second_name.find('.');
+  constexpr std::size_t none = std::string_view::npos;
+  if (first_dot == none) {
+    return second_dot != none ? -1 : cmp_name(first, second, sort_direction);
   }
-  if (second_dot == nullptr) return 1;
-  const int by_extension = compare_names(first_dot + 1, second_dot + 1);
-  return by_extension != 0 ? by_extension : compare_names(first.name, second.name);
+  if (second_dot == none) return 1;
+  const int by_extension =
+      compare_names(first_name.substr(first_dot + 1), second_name.substr(second_dot + 1));
+  return by_extension != 0 ? by_extension : cmp_name(first, second, sort_direction);
 }
 
 }  // namespace vux

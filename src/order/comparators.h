@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/file_entry.h"
 
 namespace vux {
@@ -10,7 +12,7 @@ using sort_comparator = int (*)(const file_entry& first, const file_entry& secon
                                 int sort_direction);
 
 /// Names byte by byte as unsigned values: -1, 0 or +1; a prefix is the smaller.
-int compare_names(const char* first, const char* second);
+int compare_names(std::string_view first, std::string_view second);
 
 int cmp_position(const file_entry& first, const file_entry& second, int sort_direction);
 int cmp_name(const file_entry& first, const file_entry& second, int sort_direction);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace vux {
@@ -23,7 +24,8 @@ struct file_entry {
   std::int64_t size = 0;   // bytes; 64 bits, since host files outgrow DOS's 32
   char name[13] = {};      // NUL-terminated
 
-  std::string_view name_view() const { return name; }
+  // Bounded, so that a record whose name lost its terminator is not read past.
+  std::string_view name_view() const { return {name, strnlen(name, sizeof name)}; }
 };
 
 /// Stores `name` in `entry`, cut to the 12 characters an 8.3 name can have.

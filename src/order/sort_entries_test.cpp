@@ -1,0 +1,190 @@
+#include "order/sort_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vux {
+namespace {
+
+struct entry_data {
+  const char* name;
+  std::int64_t size = 0;
+  int date = 0;  // days after 1 January 1990
+  int minutes = 0;
+};
+
+std::vector<file_entry> make_table(const std::vector<entry_data>& rows) {
+  std::vector<file_entry> table;
+  for (const auto& data : rows) {
+    file_entry entry;
+    set_entry_name(entry, data.name);
+    entry.size = data.size;
+    entry.date = static_cast<std::uint16_t>(pack_dos_date(1990, 1, 1) + data.date);
+    entry.time = pack_dos_time(data.minutes / 60, data.minutes % 60, 0);
+    table.push_back(entry);
+  }
+  return table;
+}
+
+std::vector<std::string> names_of(const std::vector<file_entry>& table) {
+  std::vector<std::string> names;
+  for (const auto& entry : table) names.emplace_back(entry.name_view());
+  return names;
+}
+
+TEST(sort_entries, orders) {
+  struct order_case {
+    const char* name;
+    sort_comparator compare;
+    int direction;
+    std::vector<entry_data> table;
+    std::vector<std::string> order;
+  };
+  const order_case cases[] = {
+      {"by character code: dots, digits, upper case, lower case, high bytes",
+       cmp_name,
+       1,
+       {{"a"}, {"\xE9"}, {"Z"}, {".."}, {"1"}, {"A"}, {"."}},
+       {".", "..", "1", "A", "Z", "a", "\xE9"}},
+      {"a prefix comes first", cmp_name, 1, {{"AB.C"}, {"AB"}}, {"AB", "AB.C"}},
+      {"-s: smallest first, equal sizes by name",
+       cmp_size,
+       -1,
+       {{"C", 200}, {"B", 100}, {"A", 100}},
+       {"A", "B", "C"}},
+      {"-S: largest first, equal sizes still by ascending name",
+       cmp_size,
+       1,
+       {{"B", 100}, {"C", 200}, {"A", 100}},
+       {"C", "A", "B"}},
+      {"-s: a negative size comes first, a size past 2^31 last",
+       cmp_size,
+       -1,
+       {{"HUGE", 3LL << 30}, {"SMALL", 5}, {"NEG", -1}},
+       {"NEG", "SMALL", "HUGE"}},
+      {"-d: oldest first, a later time on the same day after",
+       cmp_date,
+       -1,
+       {{"LATER", 0, 3, 600}, {"NEWEST", 0, 4, 0}, {"EARLIER", 0, 3, 599}, {"OLDEST", 0, 0, 900}},
+       {"OLDEST", "EARLIER", "LATER", "NEWEST"}},
+      {"-D: newest first, equal stamps by ascending name",
+       cmp_date,
+       1,
+       {{"B", 0, 5, 60}, {"OLD", 0, 1, 60}, {"A", 0, 5, 60}, {"NEW", 0, 9, 0}},
+       {"NEW", "A", "B", "OLD"}},
+      {"-D: dates compare unsigned: 2107, top bit set, is newest",
+       cmp_date,
+       1,
+       {{"Y1990"}, {"Y2107", 0, (2107 - 1990) * 512}},
+       {"Y2107", "Y1990"}},
+      {"-e: no extension first, then by extension, then by name",
+       cmp_ext,
+       1,
+       {{"B.C"}, {".."}, {"README"}, {"A.C"}, {"."}, {"B.ASM"}, {"MAKEFILE"}, {"X.1"}},
+       {"MAKEFILE", "README", ".", "..", "X.1", "B.ASM", "A.C", "B.C"}},
+      {"-e ignores the direction", cmp_ext, -1, {{"B.C"}, {"A.C"}, {"Z"}}, {"Z", "A.C", "B.C"}},
+      {"-p: the scan's order, dots included",
+       cmp_position,
+       1,
+       {{"Z"}, {".."}, {"A"}, {"."}},
+       {"Z", "..", "A", "."}},
+      {"no comparator leaves the order", nullptr, 1, {{"B"}, {"A"}}, {"B", "A"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<file_entry> table = make_table(c.table);
+    sort_entries(table, c.compare, c.direction);
+    EXPECT_EQ(names_of(table), c.order) << c.name;
+  }
+}
+
+int comparator_calls = 0;
+int counting_name_compare(const file_entry& first, const file_entry& second, int direction) {
+  ++comparator_calls;
+  return cmp_name(first, second, direction);
+}
+
+TEST(sort_entries, tables_of_zero_and_one_entry_call_no_comparator) {
+  for (const int count : {0, 1}) {
+    std::vector<file_entry> table = make_table(std::vector<entry_data>(count, {"ONLY"}));
+    comparator_calls = 0;
+    sort_entries(table, counting_name_compare, 1);
+    EXPECT_EQ(comparator_calls, 0) << count;
+    EXPECT_EQ(table.size(), static_cast<std::size_t>(count));
+  }
+}
+
+TEST(compare_names, results) {
+  struct name_case {
+    const char* first;
+    const char* second;
+    int result;
+  };
+  const name_case cases[] = {
+      {"A", "A", 0},    {"A", "B", -1}, {"B", "A", 1},    {"AB", "ABC", -1},
+      {"ABC", "AB", 1}, {"", "", 0},    {"\xE9", "z", 1}, {".", "0", -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(compare_names(c.first, c.second), c.result) << c.first << " vs " << c.second;
+  }
+}
+
+// The exchange sort the listing's order is defined by.
+void exchange_sort(std::vector<file_entry>& table, sort_comparator compare, int direction) {
+  for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+    for (std::size_t j = i + 1; j < table.size(); ++j) {
+      if (compare(table[i], table[j], direction) > 0) std::swap(table[i], table[j]);
+    }
+  }
+}
+
+std::vector<file_entry> random_table(std::mt19937& random, int count) {
+  static const std::string alphabet = ".0189ABCXYZ_~%\xE9";
+  std::uniform_int_distribution<int> length(1, 12);
+  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> few(0, 3);  // few values, so that ties are common
+  const std::int64_t sizes[] = {0, 1, 4096, -7, 3LL << 30};
+  std::set<std::string> names;
+  std::vector<file_entry> table;
+  while (static_cast<int>(table.size()) < count) {
+    std::string name;
+    for (int n = length(random); n > 0; --n) name += alphabet[letter(random)];
+    if (!names.insert(name).second) continue;
+    file_entry entry;
+    set_entry_name(entry, name);
+    entry.size = sizes[few(random)];
+    entry.date = static_cast<std::uint16_t>(few(random) * 0x4321);  // top bit set for some
+    entry.time = static_cast<std::uint16_t>(few(random) * 0x5555);
+    table.push_back(entry);
+  }
+  return table;
+}
+
+TEST(sort_entries, gives_the_exchange_sort_order) {
+  const std::pair<const char*, sort_comparator> comparators[] = {
+      {"position", cmp_position}, {"name", cmp_name}, {"date", cmp_date},
+      {"size", cmp_size},         {"ext", cmp_ext},
+  };
+  std::mt19937 random(20260107);
+  std::uniform_int_distribution<int> count(0, 80);
+  for (int round = 0; round < 200; ++round) {
+    const std::vector<file_entry> table = random_table(random, count(random));
+    for (const auto& [name, compare] : comparators) {
+      for (const int direction : {-1, 1}) {
+        std::vector<file_entry> expected = table;
+        exchange_sort(expected, compare, direction);
+        std::vector<file_entry> sorted = table;
+        sort_entries(sorted, compare, direction);
+        ASSERT_EQ(names_of(sorted), names_of(expected))
+            << name << " direction " << direction << " round " << round;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vux
