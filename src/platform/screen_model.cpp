@@ -114,9 +114,10 @@ teletype_step screen_model::teletype(std::uint8_t byte) {
   return step;
 }
 
-bool screen_model::row_blank_from_cursor() const {
+bool screen_model::at_start_of_blank_row() const {
+  if (cursor_.column != 0 || wrap_pending_) return false;
   if (cursor_.row < 0 || cursor_.row >= rows_) return true;
-  for (int column = std::max(cursor_.column, 0); column < columns_; ++column) {
+  for (int column = 0; column < columns_; ++column) {
     const std::uint8_t character = cell(cursor_.row, column).character;
     if (character != ' ' && character != 0) return false;
   }

@@ -68,8 +68,9 @@ class screen_model {
   /// the row; any other byte is drawn in the attribute of its cell and the cursor moves on.
   teletype_step teletype(std::uint8_t byte);
 
-  /// True when the cursor's row holds nothing but blanks from the cursor to its end.
-  bool row_blank_from_cursor() const;
+  /// True when the cursor stands at the start of a row that holds nothing but blanks: a clean
+  /// line for whatever is written next.
+  bool at_start_of_blank_row() const;
 
  private:
   screen_cell& at(int row, int column);

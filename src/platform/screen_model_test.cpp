@@ -59,7 +59,7 @@ TEST(screen_model, a_full_row_wraps_only_when_more_text_follows) {
   type(model, std::string(80, 'a'));
   EXPECT_TRUE(model.wrap_pending());
   EXPECT_EQ(model.cursor(), (cursor_position{0, 79}));
-  EXPECT_FALSE(model.row_blank_from_cursor());
+  EXPECT_FALSE(model.at_start_of_blank_row());
   type(model, "\nb");  // one row down, not two
   EXPECT_EQ(row_text(model, 1), "b");
 
@@ -130,13 +130,25 @@ TEST(screen_model, clips_windows_to_the_screen) {
   EXPECT_EQ(screen_model(25, 132).clip_window(0, 0, 24, 40), (screen_window{0, 0, 24, 40}));
 }
 
+TEST(screen_model, a_clean_line_is_a_blank_row_with_the_cursor_at_its_start) {
+  screen_model model(25, 80);
+  model.set_cursor(3, 0);
+  EXPECT_TRUE(model.at_start_of_blank_row());
+  type(model, "totals");
+  EXPECT_FALSE(model.at_start_of_blank_row());
+  type(model, "\r");
+  EXPECT_FALSE(model.at_start_of_blank_row());
+  type(model, "\n");
+  EXPECT_TRUE(model.at_start_of_blank_row());
+}
+
 TEST(screen_model, a_cursor_off_the_screen_draws_nothing) {
   screen_model model(25, 80);
   model.set_cursor(30, 100);
   model.put('x', 0x07);
   EXPECT_EQ(model.cursor(), (cursor_position{30, 100}));
   for (int row = 0; row < 25; ++row) EXPECT_EQ(row_text(model, row), "") << row;
-  EXPECT_TRUE(model.row_blank_from_cursor());
+  EXPECT_FALSE(model.at_start_of_blank_row());
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ void terminal_video::flush() {
 }
 
 void terminal_video::finish() {
-  if (started_ && has_terminal_ && cursor_known_ && !model_->row_blank_from_cursor()) {
+  if (started_ && has_terminal_ && cursor_known_ && !model_->at_start_of_blank_row()) {
     write_text("\n");
   }
   flush();

@@ -31,8 +31,8 @@ class terminal_video final : public video_bios, public screen_text_sink {
   void write_text(std::string_view text) override;
   void flush() override;
 
-  /// Ends the run on the screen: when the terminal was used and the cursor's row is not blank
-  /// from the cursor on, one newline, so that the shell's prompt starts on a clean line.
+  /// Ends the run on the screen: when the terminal was used and the cursor is not at the start
+  /// of a blank row, one newline, so that the shell's prompt starts on a clean line.
   void finish();
 
   /// True once the terminal could not be written.
