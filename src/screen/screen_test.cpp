@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "platform/terminal_video.h"
@@ -11,33 +12,10 @@
 namespace vux {
 namespace {
 
-// Standard output that reaches the screen model, as the host console does on a terminal.
-class model_console final : public console {
- public:
-  explicit model_console(terminal_video& video) : video_(video) {}
-  std::optional<std::string> get_env(const char*) override { return std::nullopt; }
-  void write(std::string_view text) override {
-    if (screen) {
-      video_.write_text(text);
-    } else {
-      redirected.append(text);
-    }
-  }
-  void flush() override {}
-  bool output_is_screen() override { return screen; }
-  int read_key() override { return 13; }
-
-  bool screen = true;
-  std::string redirected;
-
- private:
-  terminal_video& video_;
-};
-
 struct screen_rig {
   testing::fake_terminal terminal;
   terminal_video video{terminal};
-  model_console con{video};
+  testing::screen_console con{video};
   screen s{video, con};
 
   explicit screen_rig(int rows = 25, int columns = 80) {

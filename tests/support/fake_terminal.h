@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/screen_text_sink.h"
 #include "platform/terminal_port.h"
 
 namespace vux::testing {
@@ -26,6 +28,30 @@ class fake_terminal final : public terminal_port {
   std::string sent;
   int opened = 0;
   int cursor_questions = 0;
+};
+
+/// Standard output that reaches a screen, as the host console's does on a terminal, or that
+/// is kept as redirected output when `screen` is false.
+class screen_console final : public console {
+ public:
+  explicit screen_console(screen_text_sink& screen_text) : screen_text_(screen_text) {}
+  std::optional<std::string> get_env(const char*) override { return std::nullopt; }
+  void write(std::string_view text) override {
+    if (screen) {
+      screen_text_.write_text(text);
+    } else {
+      redirected.append(text);
+    }
+  }
+  void flush() override {}
+  bool output_is_screen() override { return screen; }
+  int read_key() override { return 13; }
+
+  bool screen = true;
+  std::string redirected;
+
+ private:
+  screen_text_sink& screen_text_;
 };
 
 }  // namespace vux::testing

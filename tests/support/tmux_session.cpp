@@ -62,11 +62,11 @@ command_result capture_command(const std::vector<std::string>& argv) {
   return result;
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
+std::vector<std::string> split_lines(const std::string& text, bool trim = true) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    line.erase(line.find_last_not_of(' ') + 1);
+    if (trim) line.erase(line.find_last_not_of(' ') + 1);
     lines.push_back(line);
   }
   return lines;
@@ -194,7 +194,7 @@ std::vector<std::string> tmux_session::history_and_screen() {
 }
 
 std::vector<std::string> tmux_session::screen_with_colours() {
-  return split_lines(tmux({"capture-pane", "-p", "-e", "-t", target}));
+  return split_lines(tmux({"capture-pane", "-p", "-e", "-N", "-t", target}), false);
 }
 
 pane_cursor tmux_session::cursor() {

@@ -60,7 +60,8 @@ class tmux_session {
   std::vector<std::string> screen();
   /// The pane's scrolled-off history and then its rows.
   std::vector<std::string> history_and_screen();
-  /// The pane's rows with their colours as SGR sequences (tmux's capture-pane -e).
+  /// The pane's rows with their colours as SGR sequences (tmux's capture-pane -e), which carry
+  /// on from row to row; blanks in colour are kept.
   std::vector<std::string> screen_with_colours();
   pane_cursor cursor();
   /// The name of the program the shell runs in the foreground ("sh" when none).
