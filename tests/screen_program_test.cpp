@@ -52,6 +52,13 @@ bool has_word(const std::string& text, const std::string& word) {
   return false;
 }
 
+// The terminal is back in line mode with echo, as the shell wants it.
+void expect_line_mode(tmux_session& s) {
+  const std::string modes = s.stty();
+  EXPECT_TRUE(has_word(modes, "icanon")) << modes;
+  EXPECT_TRUE(has_word(modes, "echo")) << modes;
+}
+
 // Fills the pane, so that the next command is typed on its bottom row.
 void fill_pane(tmux_session& s, int rows) {
   s.run("seq " + std::to_string(rows + 5));
@@ -146,9 +153,7 @@ TEST(screen_program, the_terminal_is_restored_on_every_way_out) {
     s.run(c.command);
     c.end(s);
     ASSERT_TRUE(s.wait_for_prompt());
-    const std::string modes = s.stty();
-    EXPECT_TRUE(has_word(modes, "icanon")) << modes;
-    EXPECT_TRUE(has_word(modes, "echo")) << modes;
+    expect_line_mode(s);
     // The shell's prompt and what it echoes come in the terminal's own colours.
     s.run("echo plain");
     s.wait_for_prompt();
@@ -169,9 +174,7 @@ TEST(screen_program, suspended_with_the_terminal_restored_and_resumed_in_raw_mod
   ASSERT_TRUE(wait_for_pause(s, 24));
   s.send("C-z");
   ASSERT_TRUE(s.wait_for_prompt());
-  const std::string modes = s.stty();
-  EXPECT_TRUE(has_word(modes, "icanon")) << modes;
-  EXPECT_TRUE(has_word(modes, "echo")) << modes;
+  expect_line_mode(s);
   s.run("fg");
   s.wait_settled();
   s.type("x");  // one key, no Enter: only raw mode passes it on at once

@@ -82,28 +82,33 @@ void say(int fd, const std::string& text) {
   [[maybe_unused]] const auto written = write(fd, text.data(), text.size());
 }
 
-std::string describe(const std::optional<terminal_size>& size,
-                     const std::optional<cursor_position>& at) {
-  std::string text = size ? std::to_string(size->rows) + "x" + std::to_string(size->columns)
-                          : std::string("none");
-  text += at ? " at " + std::to_string(at->row) + "," + std::to_string(at->column)
-             : std::string(" unanswered");
-  return text;
+// In the child: a console and its terminal, opened, for `use` to report on.
+std::function<void(int)> with_terminal(
+    const std::function<std::string(host_console&, host_terminal&, std::string opened)>& use) {
+  return [use](int report) {
+    host_console keyboard;
+    host_terminal terminal(keyboard);
+    const auto size = terminal.open();
+    const std::string opened =
+        size ? std::to_string(size->rows) + "x" + std::to_string(size->columns) : "none";
+    say(report, use(keyboard, terminal, opened));
+  };
+}
+
+std::string where(const std::optional<cursor_position>& at) {
+  return at ? " at " + std::to_string(at->row) + "," + std::to_string(at->column)
+            : std::string(" unanswered");
 }
 
 TEST(host_terminal, asks_the_terminal_and_hands_typed_keys_to_the_keyboard) {
   std::string asked;
   const std::string reported = in_a_terminal(
       false,
-      [](int report) {
-        host_console keyboard;
-        host_terminal terminal(keyboard);
-        const auto size = terminal.open();
-        const auto at = terminal.ask_cursor();
-        std::string text = describe(size, at) + " keys";
+      with_terminal([](host_console& keyboard, host_terminal& terminal, std::string opened) {
+        std::string text = opened + where(terminal.ask_cursor()) + " keys";
         for (int i = 0; i < 2; ++i) text += " " + std::to_string(keyboard.read_key());
-        say(report, text);
-      },
+        return text;
+      }),
       [&](int master) {
         asked = read_for(master, 1s, cursor_report_request.size());
         say(master, "a\x1b[5;7Rb");
@@ -115,17 +120,13 @@ TEST(host_terminal, asks_the_terminal_and_hands_typed_keys_to_the_keyboard) {
 TEST(host_terminal, a_terminal_that_does_not_answer_is_given_up_on_and_its_late_answer_dropped) {
   const std::string reported = in_a_terminal(
       false,
-      [](int report) {
-        host_console keyboard;
-        host_terminal terminal(keyboard);
-        const auto size = terminal.open();
+      with_terminal([](host_console& keyboard, host_terminal& terminal, std::string opened) {
         const auto started = std::chrono::steady_clock::now();
-        const auto at = terminal.ask_cursor();
+        std::string text = opened + where(terminal.ask_cursor());
         const auto waited = std::chrono::steady_clock::now() - started;
-        std::string text = describe(size, at);
         if (waited < 150ms || waited > 1s) text += " after a wrong wait";
-        say(report, text + " key " + std::to_string(keyboard.read_key()));
-      },
+        return text + " key " + std::to_string(keyboard.read_key());
+      }),
       [&](int master) {
         read_for(master, 400ms);
         say(master, "\x1b[5;7Rz");
@@ -137,12 +138,9 @@ TEST(host_terminal, with_standard_output_redirected_the_screen_is_the_controllin
   std::string asked;
   const std::string reported = in_a_terminal(
       true,
-      [](int report) {
-        host_console keyboard;
-        host_terminal terminal(keyboard);
-        const auto size = terminal.open();
-        say(report, describe(size, terminal.ask_cursor()));
-      },
+      with_terminal([](host_console&, host_terminal& terminal, std::string opened) {
+        return opened + where(terminal.ask_cursor());
+      }),
       [&](int master) {
         asked = read_for(master, 1s, cursor_report_request.size());
         say(master, "\x1b[2;3R");
