@@ -4,8 +4,8 @@
 
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "driver/help_text.h"
 #include "platform/terminal_codes.h"

@@ -52,7 +52,8 @@ std::vector<std::vector<shown_cell>> read_coloured_rows(const std::vector<std::s
         continue;
       }
       std::size_t length = 1;
-      while (i + length < row.size() && (static_cast<unsigned char>(row[i + length]) & 0xC0) == 0x80) {
+      while (i + length < row.size() &&
+             (static_cast<unsigned char>(row[i + length]) & 0xC0) == 0x80) {
         ++length;
       }
       shown_cell cell = state;

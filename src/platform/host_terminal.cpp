@@ -19,12 +19,11 @@ namespace {
 // How long a terminal may take to say where its cursor is.
 constexpr std::chrono::milliseconds cursor_report_wait{200};
 
-int open_controlling_terminal() {
-  return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-}
+int open_controlling_terminal() { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
 
 bool same_terminal(int a, int b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
   return S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
 }

@@ -103,8 +103,7 @@ std::string where(const std::optional<cursor_position>& at) {
 TEST(host_terminal, asks_the_terminal_and_hands_typed_keys_to_the_keyboard) {
   std::string asked;
   const std::string reported = in_a_terminal(
-      false,
-      with_terminal([](host_console& keyboard, host_terminal& terminal, std::string opened) {
+      false, with_terminal([](host_console& keyboard, host_terminal& terminal, std::string opened) {
         std::string text = opened + where(terminal.ask_cursor()) + " keys";
         for (int i = 0; i < 2; ++i) text += " " + std::to_string(keyboard.read_key());
         return text;
@@ -119,8 +118,7 @@ TEST(host_terminal, asks_the_terminal_and_hands_typed_keys_to_the_keyboard) {
 
 TEST(host_terminal, a_terminal_that_does_not_answer_is_given_up_on_and_its_late_answer_dropped) {
   const std::string reported = in_a_terminal(
-      false,
-      with_terminal([](host_console& keyboard, host_terminal& terminal, std::string opened) {
+      false, with_terminal([](host_console& keyboard, host_terminal& terminal, std::string opened) {
         const auto started = std::chrono::steady_clock::now();
         std::string text = opened + where(terminal.ask_cursor());
         const auto waited = std::chrono::steady_clock::now() - started;
@@ -137,8 +135,7 @@ TEST(host_terminal, a_terminal_that_does_not_answer_is_given_up_on_and_its_late_
 TEST(host_terminal, with_standard_output_redirected_the_screen_is_the_controlling_terminal) {
   std::string asked;
   const std::string reported = in_a_terminal(
-      true,
-      with_terminal([](host_console&, host_terminal& terminal, std::string opened) {
+      true, with_terminal([](host_console&, host_terminal& terminal, std::string opened) {
         return opened + where(terminal.ask_cursor());
       }),
       [&](int master) {

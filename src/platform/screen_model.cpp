@@ -68,7 +68,8 @@ void screen_model::scroll(const screen_window& window, bool down, int lines,
 }
 
 void screen_model::put(std::uint8_t character, std::uint8_t attribute) {
-  if (on_screen(cursor_.row, cursor_.column)) at(cursor_.row, cursor_.column) = {character, attribute};
+  if (on_screen(cursor_.row, cursor_.column))
+    at(cursor_.row, cursor_.column) = {character, attribute};
 }
 
 // A terminal clamps a cursor sent off its screen; text written from there starts where it

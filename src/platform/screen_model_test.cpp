@@ -115,7 +115,7 @@ TEST(screen_model, scrolls_windows) {
       EXPECT_EQ(row_text(model, row), c.rows[row]) << c.name << " row " << row;
     }
     EXPECT_EQ(model.cell(c.down ? 1 : 3, 0).attribute, 0x1E) << c.name;  // brought in
-    EXPECT_EQ(model.cell(1, 4).attribute, 0x07) << c.name;  // outside the window
+    EXPECT_EQ(model.cell(1, 4).attribute, 0x07) << c.name;               // outside the window
   }
 }
 

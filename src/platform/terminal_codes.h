@@ -22,7 +22,7 @@ inline constexpr std::string_view cursor_report_request = "\x1b[6n";
 
 /// What puts the display back on every way out: default colours, the whole screen as the
 /// scrolling region (the cursor kept where it is), the cursor shown.
-inline constexpr std::string_view display_reset_code = "\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?25h";
+inline constexpr std::string_view display_reset_code = "\033[0m\0337\033[r\0338\033[?25h";
 
 struct cursor_report {
   cursor_position position;  // from 0

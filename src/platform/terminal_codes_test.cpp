@@ -11,14 +11,14 @@ TEST(terminal_codes, colours) {
     const char* code;
   };
   const colour_case cases[] = {
-      {0x07, "\x1b[0m"},          // the terminal's own colours
-      {0x70, "\x1b[0;7m"},        // its reverse
-      {0x1F, "\x1b[0;97;44m"},    // bright white on blue
-      {0x4E, "\x1b[0;93;41m"},    // yellow on red
-      {0x30, "\x1b[0;30;46m"},    // black on cyan
-      {0x06, "\x1b[0;33;40m"},    // brown
-      {0x08, "\x1b[0;90;40m"},    // dark grey
-      {0x9F, "\x1b[0;97;104m"},   // the top bit brightens the background
+      {0x07, "\x1b[0m"},         // the terminal's own colours
+      {0x70, "\x1b[0;7m"},       // its reverse
+      {0x1F, "\x1b[0;97;44m"},   // bright white on blue
+      {0x4E, "\x1b[0;93;41m"},   // yellow on red
+      {0x30, "\x1b[0;30;46m"},   // black on cyan
+      {0x06, "\x1b[0;33;40m"},   // brown
+      {0x08, "\x1b[0;90;40m"},   // dark grey
+      {0x9F, "\x1b[0;97;104m"},  // the top bit brightens the background
       {0x00, "\x1b[0;30;40m"},
   };
   for (const auto& c : cases) EXPECT_EQ(colour_code(c.attribute), c.code) << int(c.attribute);

@@ -12,8 +12,8 @@ constexpr std::uint8_t plain_attribute = 0x07;
 constexpr std::size_t send_threshold = 32 * 1024;
 constexpr terminal_size no_terminal_size{25, 80};
 
-constexpr std::string_view index_down = "\x1b" "D";  // at the bottom margin: scroll up
-constexpr std::string_view reverse_index = "\x1b" "M";  // at the top margin: scroll down
+constexpr std::string_view index_down = "\033D";     // at the bottom margin: scroll up
+constexpr std::string_view reverse_index = "\033M";  // at the top margin: scroll down
 constexpr std::string_view whole_screen_region = "\x1b[r";
 
 }  // namespace
@@ -117,8 +117,7 @@ void terminal_video::hardware_scroll(const screen_window& window, bool down, int
   const bool whole_screen = window.top == 0 && window.bottom == model_->rows() - 1;
   set_colour(plain_attribute);
   if (!whole_screen) {
-    send("\x1b[" + std::to_string(window.top + 1) + ";" + std::to_string(window.bottom + 1) +
-         "r");
+    send("\x1b[" + std::to_string(window.top + 1) + ";" + std::to_string(window.bottom + 1) + "r");
   }
   move_shown_cursor(down ? window.top : window.bottom, 0);
   for (int i = 0; i < lines; ++i) send(down ? reverse_index : index_down);
@@ -139,8 +138,8 @@ void terminal_video::set_cursor(int row, int column) {
   model_->set_cursor(row, column);
 }
 
-void terminal_video::scroll_window(int top, int left, int bottom, int right, bool down,
-                                   int lines, std::uint8_t attribute) {
+void terminal_video::scroll_window(int top, int left, int bottom, int right, bool down, int lines,
+                                   std::uint8_t attribute) {
   know_cursor();
   const std::optional<screen_window> window = model_->clip_window(top, left, bottom, right);
   if (!window) return;

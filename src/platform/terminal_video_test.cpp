@@ -116,8 +116,7 @@ TEST(terminal_video, scrolls_a_band_of_rows_with_a_region_and_draws_the_new_row)
   video.scroll_window(2, 0, 8, 79, false, 1, 0x07);
   video.flush();
   EXPECT_EQ(terminal.sent,
-            "\x1b[0m\x1b[3;9r\x1b[9;1H\x1b" "D\x1b[r\x1b[9;1H" + std::string(80, ' ') +
-                "\x1b[11;5H");
+            "\x1b[0m\x1b[3;9r\x1b[9;1H\033D\x1b[r\x1b[9;1H" + std::string(80, ' ') + "\x1b[11;5H");
 }
 
 TEST(terminal_video, finish_gives_the_shell_a_clean_line) {
@@ -139,8 +138,7 @@ TEST(terminal_video, finish_gives_the_shell_a_clean_line) {
     video.flush();
     const std::size_t before = terminal.sent.size();
     video.finish();
-    EXPECT_EQ(terminal.sent.substr(before).find("\r\n") != std::string::npos, c.newline)
-        << c.name;
+    EXPECT_EQ(terminal.sent.substr(before).find("\r\n") != std::string::npos, c.newline) << c.name;
   }
 }
 

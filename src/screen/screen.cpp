@@ -75,8 +75,7 @@ int count_screen_rows(screen& s) {
 void scroll_window(screen& s, int top, int left, int bottom, int right, int down, int lines,
                    int attribute) {
   const cursor_position kept = s.video.read_cursor();
-  s.video.scroll_window(top, left, bottom, right, down != 0, low_byte(lines),
-                        low_byte(attribute));
+  s.video.scroll_window(top, left, bottom, right, down != 0, low_byte(lines), low_byte(attribute));
   s.video.set_cursor(kept.row, kept.column);
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/terminal_video.h"
 #include "support/fake_terminal.h"
@@ -77,9 +77,15 @@ TEST(put_string_at, draws_wraps_and_clips) {
   const text_case cases[] = {
       {"plain", "abc", 2, 5, {{2, "     abc"}}},
       {"newline returns to the start column", "ab\ncd", 2, 5, {{2, "     ab"}, {3, "     cd"}}},
-      {"15 characters at column 70", "ABCDEFGHIJKLMNO", 4, 70,
+      {"15 characters at column 70",
+       "ABCDEFGHIJKLMNO",
+       4,
+       70,
        {{4, std::string(70, ' ') + "ABCDEFGHIJ"}, {5, std::string(70, ' ') + "KLMNO"}}},
-      {"a row ending at column 79, then a newline", "0123456789\nxy", 6, 70,
+      {"a row ending at column 79, then a newline",
+       "0123456789\nxy",
+       6,
+       70,
        {{6, std::string(70, ' ') + "0123456789"}, {7, std::string(70, ' ') + "xy"}}},
       {"empty", "", 3, 3, {}},
       {"control codes are glyphs", "a\r\tb", 1, 0, {{1, "a\r\tb"}}},

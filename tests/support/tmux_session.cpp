@@ -110,8 +110,8 @@ bool tmux_session::available() {
 
 tmux_session::tmux_session(tmux_options options) : options_(std::move(options)) {
   const char* temp_root = std::getenv("TMPDIR");
-  std::string pattern = std::string(temp_root && *temp_root ? temp_root : "/tmp") +
-                        "/vux-tmux-XXXXXX";
+  std::string pattern =
+      std::string(temp_root && *temp_root ? temp_root : "/tmp") + "/vux-tmux-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "cannot make a temporary folder";
     return;
@@ -170,7 +170,9 @@ void tmux_session::run(const std::string& command_line) {
     ADD_FAILURE() << "the shell did not echo " << command_line << "\n" << dump();
   }
   send("Enter");
-  poll_until(5s, [&] { return cursor() != pane_cursor{at.row, at.column + static_cast<int>(command_line.size())}; });
+  poll_until(5s, [&] {
+    return cursor() != pane_cursor{at.row, at.column + static_cast<int>(command_line.size())};
+  });
 }
 
 void tmux_session::type(std::string_view text) {

@@ -111,9 +111,9 @@ class tmux_session {
 }  // namespace vux::testing
 
 /// Skips the test when there is no tmux to run it in.
-#define SKIP_WITHOUT_TMUX()                                                    \
-  do {                                                                         \
-    if (!::vux::testing::tmux_session::available()) {                          \
-      GTEST_SKIP() << "tmux is not installed";                                 \
-    }                                                                          \
+#define SKIP_WITHOUT_TMUX()                           \
+  do {                                                \
+    if (!::vux::testing::tmux_session::available()) { \
+      GTEST_SKIP() << "tmux is not installed";        \
+    }                                                 \
   } while (0)
