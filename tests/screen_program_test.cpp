@@ -199,18 +199,21 @@ TEST(screen_program, redirected_output_carries_no_escape_and_the_terminal_gets_n
   }
 }
 
-TEST(screen_program, piped_help_shows_plainly) {
+TEST(screen_program, piped_help_and_help_on_a_dumb_terminal_show_plainly) {
   SKIP_WITHOUT_TMUX();
-  tmux_session s(25);
-  s.record_output();
-  s.run("vux -h -l100 | cat");
-  ASSERT_TRUE(s.wait_for_prompt());
-  const auto rows = s.screen();
-  const int prompt_row = s.cursor().row;
-  for (int row = prompt_row - 1, line = 67; row >= 0; --row, --line) {
-    EXPECT_EQ(rows.at(static_cast<std::size_t>(row)), help_row(line)) << "row " << row;
+  for (const char* command : {"vux -h -l100 | cat", "TERM=dumb vux -h -l100"}) {
+    SCOPED_TRACE(command);
+    tmux_session s(25);
+    s.record_output();
+    s.run(command);
+    ASSERT_TRUE(s.wait_for_prompt());
+    const auto rows = s.screen();
+    const int prompt_row = s.cursor().row;
+    for (int row = prompt_row - 1, line = 67; row >= 0; --row, --line) {
+      EXPECT_EQ(rows.at(static_cast<std::size_t>(row)), help_row(line)) << "row " << row;
+    }
+    EXPECT_EQ(s.recorded_output().find('\x1b'), std::string::npos);
   }
-  EXPECT_EQ(s.recorded_output().find('\x1b'), std::string::npos);
 }
 
 }  // namespace

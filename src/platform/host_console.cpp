@@ -19,7 +19,8 @@ constexpr int escape_wait_ms = 50;
 
 }  // namespace
 
-host_console::host_console() : output_is_terminal_(isatty(STDOUT_FILENO) == 1) {
+host_console::host_console()
+    : output_is_terminal_(isatty(STDOUT_FILENO) == 1 && terminal_takes_sequences()) {
   output_buffer_.reserve(output_buffer_limit);
 }
 

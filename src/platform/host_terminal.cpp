@@ -38,6 +38,7 @@ host_terminal::~host_terminal() {
 }
 
 std::optional<terminal_size> host_terminal::open() {
+  if (!terminal_takes_sequences()) return std::nullopt;
   if (isatty(STDOUT_FILENO) == 1) {
     out_fd_ = STDOUT_FILENO;
   } else {

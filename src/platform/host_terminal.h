@@ -8,6 +8,7 @@ namespace vux {
 /// The controlling terminal as the screen: standard output when that is a terminal, else
 /// /dev/tty when there is one. Cursor reports are read from standard input when that is the
 /// same terminal (bytes typed meanwhile go to the console's keyboard), else from /dev/tty.
+/// A dumb terminal is no screen.
 class host_terminal final : public terminal_port {
  public:
   explicit host_terminal(host_console& keyboard);

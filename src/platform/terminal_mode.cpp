@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace vux {
@@ -121,6 +122,11 @@ void raw_mode::stop() {
   state.raw_wanted = 0;
   tcsetattr(state.mode_fd, TCSANOW, &state.saved);
   state.mode_saved = 0;
+}
+
+bool terminal_takes_sequences() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::strcmp(term, "dumb") != 0;
 }
 
 void set_terminal_reset_text(int fd, std::string_view text) {

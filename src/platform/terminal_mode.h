@@ -25,6 +25,10 @@ class raw_mode {
   bool active_ = false;
 };
 
+/// False when TERM says the terminal takes no control sequences ("dumb"): then it is written
+/// to as a file is, and no screen is drawn on it.
+bool terminal_takes_sequences();
+
 /// Text that puts the terminal's display back (colours, scroll region, cursor), sent to `fd`
 /// whenever the terminal is restored. A screen that has drawn sets it; empty sends nothing.
 /// REQUIRES: `text` holds at most 63 bytes.
