@@ -86,6 +86,8 @@ void host_terminal::send(std::string_view bytes) {
   }
 }
 
+bool host_terminal::resumed() { return take_resumed(); }
+
 std::optional<cursor_position> host_terminal::ask_cursor() {
   if (in_fd_ < 0 || failed_) return std::nullopt;
   // The answer comes only without the line discipline's buffering and echo; when the

@@ -19,6 +19,7 @@ class host_terminal final : public terminal_port {
   std::optional<terminal_size> open() override;
   void send(std::string_view bytes) override;
   std::optional<cursor_position> ask_cursor() override;
+  bool resumed() override;
   bool failed() const override { return failed_; }
 
  private:

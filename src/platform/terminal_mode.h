@@ -37,6 +37,10 @@ void set_terminal_reset_text(int fd, std::string_view text);
 /// Restores the terminal now: the display reset text, then the saved mode. Async-signal-safe.
 void restore_terminal();
 
+/// True once after each resume from a stop (SIGCONT): the shell may have written on the
+/// terminal meanwhile.
+bool take_resumed();
+
 /// Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (restore, then die of the same signal
 /// so that the shell sees the real cause), and SIGTSTP and SIGCONT (restore while stopped,
 /// raw mode again on resume).

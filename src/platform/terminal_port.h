@@ -27,6 +27,10 @@ class terminal_port {
   /// none came in time. Keys typed meanwhile go to the keyboard. REQUIRES: open() found one.
   virtual std::optional<cursor_position> ask_cursor() = 0;
 
+  /// True once after the program was stopped and resumed: the terminal may show something
+  /// else now, its cursor anywhere.
+  virtual bool resumed() = 0;
+
   /// True once sending failed (the terminal went away).
   virtual bool failed() const = 0;
 };

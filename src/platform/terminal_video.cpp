@@ -31,10 +31,22 @@ void terminal_video::start() {
   model_.emplace(std::max(used.rows, 1), terminal_columns_);
 }
 
-// The terminal is asked once; without an answer the cursor is taken to be at the start of the
-// bottom row, where a shell's command line usually leaves it.
+// After a stop the shell has had the terminal: where the cursor is, and which colours are
+// set, must be found out again.
+void terminal_video::notice_resume() {
+  if (!has_terminal_ || !port_.resumed()) return;
+  send_buffered();
+  cursor_known_ = false;
+  shown_ = {};
+  shown_attribute_ = -1;
+}
+
+// The terminal is asked when the cursor is first needed, and again after a resume; without
+// an answer the cursor is taken to be at the start of the bottom row, where a shell's command
+// line usually leaves it.
 void terminal_video::know_cursor() {
   start();
+  notice_resume();
   if (cursor_known_) return;
   cursor_known_ = true;
   std::optional<cursor_position> answer;
@@ -134,6 +146,7 @@ cursor_position terminal_video::read_cursor() {
 
 void terminal_video::set_cursor(int row, int column) {
   start();
+  notice_resume();
   cursor_known_ = true;
   model_->set_cursor(row, column);
 }
@@ -204,6 +217,7 @@ void terminal_video::write_text(std::string_view text) {
 
 void terminal_video::flush() {
   if (!started_ || !has_terminal_) return;
+  notice_resume();
   if (cursor_known_) reach_cursor();
   send_buffered();
 }

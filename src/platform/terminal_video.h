@@ -51,6 +51,7 @@ class terminal_video final : public video_bios, public screen_text_sink {
   };
 
   void start();
+  void notice_resume();
   void know_cursor();
   void send(std::string_view bytes);
   void send_buffered();

@@ -68,6 +68,22 @@ TEST(terminal_video, asks_where_the_cursor_is_once_and_only_when_it_must) {
   EXPECT_EQ(placed.cursor_questions, 0);
 }
 
+TEST(terminal_video, after_a_resume_the_cursor_and_colours_are_found_out_again) {
+  testing::fake_terminal terminal;
+  terminal.cursor_answer = cursor_position{3, 0};
+  terminal_video video(terminal);
+  video.write_char_attr('x', 0x1F);
+  video.flush();
+  terminal.resumed_since = true;  // the shell had the terminal meanwhile
+  terminal.cursor_answer = cursor_position{9, 4};
+  terminal.sent.clear();
+  EXPECT_EQ(video.read_cursor(), (cursor_position{9, 4}));
+  video.write_text("y");
+  video.flush();
+  EXPECT_EQ(terminal.cursor_questions, 2);
+  EXPECT_EQ(terminal.sent, "\x1b[0my");
+}
+
 TEST(terminal_video, without_an_answer_the_cursor_is_at_the_start_of_the_bottom_row) {
   testing::fake_terminal terminal;
   terminal.size = terminal_size{43, 80};

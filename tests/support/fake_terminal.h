@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/screen_text_sink.h"
@@ -21,8 +22,10 @@ class fake_terminal final : public terminal_port {
     ++cursor_questions;
     return cursor_answer;
   }
+  bool resumed() override { return std::exchange(resumed_since, false); }
   bool failed() const override { return false; }
 
+  bool resumed_since = false;
   std::optional<terminal_size> size = terminal_size{25, 80};
   std::optional<cursor_position> cursor_answer = cursor_position{24, 0};
   std::string sent;
