@@ -25,76 +25,43 @@ constexpr std::size_t longest_sequence = 32;
 // Keys named by a final letter, shared by the CSI and SS3 forms.
 int scan_of_letter(char letter) {
   switch (letter) {
-    case 'A':
-      return scan_up;
-    case 'B':
-      return scan_down;
-    case 'C':
-      return scan_right;
-    case 'D':
-      return scan_left;
-    case 'H':
-      return scan_home;
-    case 'F':
-      return scan_end;
-    case 'E':
-      return 76;  // keypad 5
-    case 'P':
-      return 59;  // F1
-    case 'Q':
-      return 60;
-    case 'R':
-      return 61;
-    case 'S':
-      return 62;  // F4
-    default:
-      return 0;
+    case 'A': return scan_up;
+    case 'B': return scan_down;
+    case 'C': return scan_right;
+    case 'D': return scan_left;
+    case 'H': return scan_home;
+    case 'F': return scan_end;
+    case 'E': return 76;  // keypad 5
+    case 'P': return 59;  // F1
+    case 'Q': return 60;
+    case 'R': return 61;
+    case 'S': return 62;  // F4
+    default: return 0;
   }
 }
 
 // Keys of the "ESC [ n ~" form, by n.
 int scan_of_tilde_number(int n) {
   switch (n) {
-    case 1:
-    case 7:
-      return scan_home;
-    case 2:
-      return scan_insert;
-    case 3:
-      return scan_delete;
-    case 4:
-    case 8:
-      return scan_end;
-    case 5:
-      return scan_page_up;
-    case 6:
-      return scan_page_down;
-    case 11:
-      return 59;  // F1 to F4 on some terminals
-    case 12:
-      return 60;
-    case 13:
-      return 61;
-    case 14:
-      return 62;
-    case 15:
-      return 63;  // F5
-    case 17:
-      return 64;
-    case 18:
-      return 65;
-    case 19:
-      return 66;
-    case 20:
-      return 67;
-    case 21:
-      return 68;  // F10
-    case 23:
-      return 133;  // F11
-    case 24:
-      return 134;  // F12
-    default:
-      return 0;
+    case 1: case 7: return scan_home;
+    case 2: return scan_insert;
+    case 3: return scan_delete;
+    case 4: case 8: return scan_end;
+    case 5: return scan_page_up;
+    case 6: return scan_page_down;
+    case 11: return 59;  // F1 to F4 on some terminals
+    case 12: return 60;
+    case 13: return 61;
+    case 14: return 62;
+    case 15: return 63;  // F5
+    case 17: return 64;
+    case 18: return 65;
+    case 19: return 66;
+    case 20: return 67;
+    case 21: return 68;  // F10
+    case 23: return 133;  // F11
+    case 24: return 134;  // F12
+    default: return 0;
   }
 }
 
