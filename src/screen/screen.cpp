@@ -4,6 +4,7 @@ namespace vux {
 namespace {
 
 constexpr int last_column = 79;
+constexpr int most_rows = 32767;  // a video whose cursor never stops going down ends here
 
 std::uint8_t low_byte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
@@ -63,7 +64,7 @@ int count_screen_rows(screen& s) {
   const cursor_position kept = s.video.read_cursor();
   s.video.set_cursor(0, 0);
   int count = 0;
-  while (s.video.read_cursor().row == count) {
+  while (count < most_rows && s.video.read_cursor().row == count) {
     s.con.write("\n");
     ++count;
   }
