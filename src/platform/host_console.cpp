@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/key_decoder.h"
+#include "platform/terminal_codes.h"
 
 namespace vux {
 namespace {
@@ -18,7 +19,8 @@ constexpr int escape_wait_ms = 50;
 
 }  // namespace
 
-host_console::host_console() : output_is_terminal_(isatty(STDOUT_FILENO) == 1) {
+host_console::host_console()
+    : output_is_terminal_(isatty(STDOUT_FILENO) == 1 && terminal_takes_sequences()) {
   output_buffer_.reserve(output_buffer_limit);
 }
 
@@ -41,6 +43,10 @@ void host_console::write(std::string_view text) {
 
 void host_console::flush() {
   if (screen_sink_ != nullptr) screen_sink_->flush();
+  flush_redirected();
+}
+
+void host_console::flush_redirected() {
   std::size_t done = 0;
   while (done < output_buffer_.size() && !output_failed_) {
     const ssize_t written =
@@ -73,6 +79,7 @@ int host_console::decode_next_key() {
       read_more_bytes(false);
       continue;
     }
+    if (late_cursor_report_ && drop_late_cursor_report()) continue;
     decoded_key key = decode_key(pending_bytes_, input_ended_);
     if (key.result == decoded_key::outcome::need_more) {
       // The rest of a started sequence comes at once or not at all.
@@ -84,6 +91,14 @@ int host_console::decode_next_key() {
     if (key.code == 0) queued_scan_code_ = key.scan;
     return key.code;
   }
+}
+
+bool host_console::drop_late_cursor_report() {
+  const auto report = find_cursor_report(pending_bytes_);
+  if (!report) return false;
+  pending_bytes_.erase(report->start, report->length);
+  late_cursor_report_ = false;
+  return true;
 }
 
 // Reads what standard input has. False when the brief wait ran out or input ended.

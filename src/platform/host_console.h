@@ -4,17 +4,10 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/screen_text_sink.h"
 #include "platform/terminal_mode.h"
 
 namespace vux {
-
-/// Where standard output goes when it is the screen: the screen model, which draws it.
-class screen_text_sink {
- public:
-  virtual ~screen_text_sink() = default;
-  virtual void write_text(std::string_view text) = 0;
-  virtual void flush() = 0;
-};
 
 /// The console of a Linux process: environment, standard output on descriptor 1 and keys
 /// from descriptor 0.
@@ -32,6 +25,16 @@ class host_console final : public console {
   /// Sends standard output that reaches the screen through `sink` from now on. Null undoes it.
   void set_screen_sink(screen_text_sink* sink) { screen_sink_ = sink; }
 
+  /// Sends standard output held back for a file or a pipe; the screen's text stays.
+  void flush_redirected();
+
+  /// Bytes read from the keyboard's terminal by someone else, to be decoded as keys.
+  void take_typed_bytes(std::string_view bytes) { pending_bytes_.append(bytes); }
+
+  /// A cursor position report asked for went unanswered in time: if it comes later, it is
+  /// dropped instead of being taken for a key.
+  void expect_late_cursor_report() { late_cursor_report_ = true; }
+
   /// True once a write to standard output failed for another reason than a closed reader.
   bool output_failed() const { return output_failed_; }
 
@@ -41,6 +44,7 @@ class host_console final : public console {
  private:
   int decode_next_key();
   bool read_more_bytes(bool wait_briefly);
+  bool drop_late_cursor_report();
 
   bool output_is_terminal_ = false;
   bool output_failed_ = false;
@@ -51,6 +55,7 @@ class host_console final : public console {
   std::string pending_bytes_;
   bool input_ended_ = false;
   int queued_scan_code_ = -1;
+  bool late_cursor_report_ = false;
 };
 
 }  // namespace vux

@@ -16,32 +16,29 @@ class no_drives final : public dos_files {
   std::string current_directory() override { return "C:\\"; }
 };
 
-// Until the screen lands: a screen nothing is drawn on.
-class no_video final : public video_bios {
- public:
-  cursor_position read_cursor() override { return cursor_; }
-  void set_cursor(int row, int column) override { cursor_ = {row, column}; }
-  void scroll_window(int, int, int, int, bool, int, std::uint8_t) override {}
-  void write_char_attr(std::uint8_t, std::uint8_t) override {}
-  screen_cell read_char_attr() override { return {}; }
-
- private:
-  cursor_position cursor_;
-};
-
 }  // namespace
 
 host_platform::host_platform()
-    : files_(std::make_unique<no_drives>()),
-      video_(std::make_unique<no_video>()),
-      services_{*files_, console_, *video_} {}
+    : terminal_(console_),
+      video_(terminal_, [this] { console_.flush_redirected(); }),
+      files_(std::make_unique<no_drives>()),
+      services_{*files_, console_, video_} {
+  // Only what reaches the screen goes through it; redirected output never does.
+  console_.set_screen_sink(&video_);
+}
 
-host_platform::~host_platform() { console_.finish(); }
+host_platform::~host_platform() {
+  console_.finish();
+  video_.finish();
+  console_.set_screen_sink(nullptr);
+}
 
 int host_platform::finish(int code) {
   console_.finish();
+  video_.finish();
   restore_terminal();
-  if (console_.output_failed()) {
+  const bool screen_output_failed = console_.output_is_screen() && video_.output_failed();
+  if (console_.output_failed() || screen_output_failed) {
     static constexpr char message[] = "vux: cannot write standard output\n";
     [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
     return 1;

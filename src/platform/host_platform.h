@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "platform/host_console.h"
+#include "platform/host_terminal.h"
 #include "platform/platform.h"
+#include "platform/terminal_video.h"
 
 namespace vux {
 
@@ -15,14 +17,16 @@ class host_platform {
 
   platform& services() { return services_; }
 
-  /// Ends the run: flushes standard output and puts the terminal back. Returns the exit code
-  /// to leave with, which is 1 instead of `code` when standard output could not be written.
+  /// Ends the run: flushes standard output, gives the shell a clean line on the screen and
+  /// puts the terminal back. Returns the exit code to leave with, which is 1 instead of `code`
+  /// when standard output could not be written.
   int finish(int code);
 
  private:
   host_console console_;
+  host_terminal terminal_;
+  terminal_video video_;
   std::unique_ptr<dos_files> files_;
-  std::unique_ptr<video_bios> video_;
   platform services_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace vux {
@@ -22,6 +23,7 @@ struct terminal_restore_state {
   int reset_fd = -1;
   char reset_text[64] = {};
   volatile sig_atomic_t reset_length = 0;
+  volatile sig_atomic_t resumed = 0;  // a SIGCONT came since the last take_resumed()
 };
 
 terminal_restore_state state;
@@ -74,6 +76,7 @@ void on_stop_signal(int) {
 void on_continue_signal(int) {
   const int saved_errno = errno;
   if (state.mode_saved && state.raw_wanted) tcsetattr(state.mode_fd, TCSANOW, &state.raw);
+  state.resumed = 1;
   errno = saved_errno;
 }
 
@@ -123,12 +126,23 @@ void raw_mode::stop() {
   state.mode_saved = 0;
 }
 
+bool terminal_takes_sequences() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::strcmp(term, "dumb") != 0;
+}
+
 void set_terminal_reset_text(int fd, std::string_view text) {
   state.reset_length = 0;
   const std::size_t length = std::min(text.size(), sizeof state.reset_text);
   std::memcpy(state.reset_text, text.data(), length);
   state.reset_fd = fd;
   state.reset_length = static_cast<sig_atomic_t>(length);
+}
+
+bool take_resumed() {
+  if (!state.resumed) return false;
+  state.resumed = 0;
+  return true;
 }
 
 void restore_terminal() { put_back_display_and_mode(); }

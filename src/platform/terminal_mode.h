@@ -25,6 +25,10 @@ class raw_mode {
   bool active_ = false;
 };
 
+/// False when TERM says the terminal takes no control sequences ("dumb"): then it is written
+/// to as a file is, and no screen is drawn on it.
+bool terminal_takes_sequences();
+
 /// Text that puts the terminal's display back (colours, scroll region, cursor), sent to `fd`
 /// whenever the terminal is restored. A screen that has drawn sets it; empty sends nothing.
 /// REQUIRES: `text` holds at most 63 bytes.
@@ -32,6 +36,10 @@ void set_terminal_reset_text(int fd, std::string_view text);
 
 /// Restores the terminal now: the display reset text, then the saved mode. Async-signal-safe.
 void restore_terminal();
+
+/// True once after each resume from a stop (SIGCONT): the shell may have written on the
+/// terminal meanwhile.
+bool take_resumed();
 
 /// Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (restore, then die of the same signal
 /// so that the shell sees the real cause), and SIGTSTP and SIGCONT (restore while stopped,
