@@ -2,19 +2,10 @@
 
 #include <unistd.h>
 
+#include "platform/drive_files.h"
+
 namespace vux {
 namespace {
-
-// Until the host drives land: no drive answers.
-class no_drives final : public dos_files {
- public:
-  bool find_first(std::string_view, std::uint8_t, find_record&) override { return false; }
-  bool find_next(find_record&) override { return false; }
-  std::optional<disk_space> get_disk_free_space(int, std::string_view) override {
-    return std::nullopt;
-  }
-  std::string current_directory() override { return "C:\\"; }
-};
 
 // Until the screen lands: a screen nothing is drawn on.
 class no_video final : public video_bios {
@@ -32,7 +23,7 @@ class no_video final : public video_bios {
 }  // namespace
 
 host_platform::host_platform()
-    : files_(std::make_unique<no_drives>()),
+    : files_(std::make_unique<drive_files>(drive_table(read_drive_settings()))),
       video_(std::make_unique<no_video>()),
       services_{*files_, console_, *video_} {}
 
