@@ -24,26 +24,35 @@ void set_text(short_name& name, std::string_view text) {
 
 // The parts of an alias that do not depend on its tail.
 struct alias_stem {
-  std::string base;  // 1-6 characters
-  std::string extension;  // 0-3 characters
+  char base[6];  // 1-6 characters
+  std::size_t base_size = 0;
+  char extension[3];  // 0-3 characters
+  std::size_t extension_size = 0;
 };
 
+char alias_char(char c) {
+  return refused_in_short_name(static_cast<unsigned char>(c)) ? '_' : ascii_upper(c);
+}
+
+// Spaces dropped, then leading dots; the base is what comes before the first dot left, the
+// extension what follows the last.
 alias_stem make_stem(std::string_view host_name) {
-  std::string text;
-  text.reserve(host_name.size());
-  for (const char c : host_name) {
-    if (c != ' ') text.push_back(c);
-  }
-  text.erase(0, text.find_first_not_of('.'));
-  for (char& c : text) {
-    if (c == '.') continue;
-    c = refused_in_short_name(static_cast<unsigned char>(c)) ? '_' : ascii_upper(c);
-  }
   alias_stem stem;
-  stem.base = text.substr(0, std::min<std::size_t>(text.find('.'), 6));
-  if (stem.base.empty()) stem.base.push_back('_');  // nothing but dots and spaces
-  const std::size_t last_dot = text.rfind('.');
-  if (last_dot != std::string::npos) stem.extension = text.substr(last_dot + 1, 3);
+  std::size_t at = 0;
+  while (at < host_name.size() && (host_name[at] == ' ' || host_name[at] == '.')) ++at;
+  const std::size_t first_kept = at;
+  for (; at < host_name.size() && host_name[at] != '.'; ++at) {
+    if (host_name[at] != ' ' && stem.base_size < sizeof stem.base) {
+      stem.base[stem.base_size++] = alias_char(host_name[at]);
+    }
+  }
+  if (stem.base_size == 0) stem.base[stem.base_size++] = '_';  // nothing but dots and spaces
+  const std::size_t last_dot = host_name.rfind('.');
+  if (last_dot != std::string_view::npos && last_dot > first_kept) {
+    for (at = last_dot + 1; at < host_name.size() && stem.extension_size < 3; ++at) {
+      if (host_name[at] != ' ') stem.extension[stem.extension_size++] = alias_char(host_name[at]);
+    }
+  }
   return stem;
 }
 
@@ -58,18 +67,21 @@ int digit_count(std::uint32_t n) {
 
 // How much of the base stands before a tail of `digits` digits.
 std::size_t kept_base(const alias_stem& stem, int digits) {
-  return std::min<std::size_t>(stem.base.size(), 7 - digits);
+  return std::min<std::size_t>(stem.base_size, 7 - digits);
 }
 
-std::string alias_text(const alias_stem& stem, std::uint32_t tail) {
-  std::string text = stem.base.substr(0, kept_base(stem, digit_count(tail)));
-  text += '~';
-  text += std::to_string(tail);
-  if (!stem.extension.empty()) {
-    text += '.';
-    text += stem.extension;
+void set_alias(short_name& name, const alias_stem& stem, std::uint32_t tail) {
+  const int digits = digit_count(tail);
+  const std::size_t kept = kept_base(stem, digits);
+  std::memset(name.text, 0, sizeof name.text);
+  char* out = std::copy_n(stem.base, kept, name.text);
+  *out++ = '~';
+  for (int i = digits - 1; i >= 0; --i, tail /= 10) out[i] = static_cast<char>('0' + tail % 10);
+  out += digits;
+  if (stem.extension_size > 0) {
+    *out++ = '.';
+    std::copy_n(stem.extension, stem.extension_size, out);
   }
-  return text;
 }
 
 // Every character of a stem is 1-127, so the kept base (at most six) and the extension
@@ -81,7 +93,7 @@ std::uint64_t family_key(const alias_stem& stem, std::size_t kept) {
   }
   for (std::size_t i = 0; i < 3; ++i) {
     key = key << 7 |
-          (i < stem.extension.size() ? static_cast<unsigned char>(stem.extension[i]) : 0u);
+          (i < stem.extension_size ? static_cast<unsigned char>(stem.extension[i]) : 0u);
   }
   return key;
 }
@@ -92,34 +104,54 @@ std::uint64_t text_hash(std::string_view text) {
   return hash;
 }
 
-std::size_t table_capacity(std::size_t count) {
-  std::size_t capacity = 16;
-  while (capacity < count * 2) capacity *= 2;
-  return capacity;
-}
-
-// The short names given out so far, as indices into the result; open addressing, sized once
-// for every name of the folder.
-class taken_names {
+// A set of short names, as indices into the result; open addressing, sized once.
+class short_name_set {
  public:
-  taken_names(const std::vector<short_name>& names)
-      : names_(names), slots_(table_capacity(names.size()), 0) {}
+  short_name_set(const std::vector<short_name>& names, std::size_t most)
+      : names_(names), slots_(capacity_for(most)) {}
 
-  // The slot holding `text`, or the empty slot where it would go.
-  std::uint32_t& slot_for(std::string_view text) {
+  // The index of the name `text`, or nothing.
+  std::optional<std::size_t> find(std::string_view text) const {
+    const std::size_t at = place_of(text);
+    if (slots_[at].id == 0) return std::nullopt;
+    return slots_[at].id - 1;
+  }
+
+  // Makes `index` the holder of its name, in place of any other.
+  void put(std::size_t index) {
+    slot& s = slots_[place_of(names_[index].view())];
+    s.id = static_cast<std::uint32_t>(index + 1);
+    s.tag = tag_of(names_[index].view());
+  }
+
+ private:
+  struct slot {
+    std::uint32_t id = 0;  // 0 empty, else index + 1
+    std::uint32_t tag = 0;  // high bits of the hash, to skip most comparisons
+  };
+
+  static std::size_t capacity_for(std::size_t most) {
+    std::size_t capacity = 8;
+    while (capacity < most * 2) capacity *= 2;
+    return capacity;
+  }
+
+  static std::uint32_t tag_of(std::string_view text) {
+    return static_cast<std::uint32_t>(text_hash(text) >> 32);
+  }
+
+  std::size_t place_of(std::string_view text) const {
+    const std::uint64_t hash = text_hash(text);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = text_hash(text) & mask;; at = (at + 1) & mask) {
-      std::uint32_t& slot = slots_[at];
-      if (slot == 0 || names_[slot - 1].view() == text) return slot;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const slot& s = slots_[at];
+      if (s.id == 0 || (s.tag == tag && names_[s.id - 1].view() == text)) return at;
     }
   }
 
-  static std::uint32_t id_of(std::size_t index) { return static_cast<std::uint32_t>(index + 1); }
-  static std::size_t index_of(std::uint32_t slot) { return slot - 1; }
-
- private:
   const std::vector<short_name>& names_;
-  std::vector<std::uint32_t> slots_;  // 0 empty, else index + 1
+  std::vector<slot> slots_;
 };
 
 // The next tail to try for each family of aliases (same kept base, same extension), so that
@@ -168,23 +200,86 @@ class tail_counters {
   std::size_t count_ = 0;
 };
 
-// The first free alias of `host_name`, or nothing when its family has run out of tails.
-std::optional<std::string> free_alias(std::string_view host_name, taken_names& taken,
-                                      tail_counters& counters, std::uint32_t*& slot) {
+// Upper-cases the valid 8.3 names into `result`; of two alike, the first in byte order keeps
+// the name. Returns the names that need an alias.
+std::vector<std::uint32_t> keep_valid_names(const name_list& names,
+                                            std::vector<short_name>& result) {
+  std::vector<std::uint32_t> need_alias;
+  std::vector<std::uint32_t> valid;
+  for (std::uint32_t i = 0; i < names.size(); ++i) {
+    (is_valid_short_name(names[i]) ? valid : need_alias).push_back(i);
+  }
+  short_name_set kept(result, valid.size());
+  for (const std::uint32_t i : valid) {
+    set_text(result[i], names[i]);
+    for (char* c = result[i].text; *c != '\0'; ++c) *c = ascii_upper(*c);
+    const std::optional<std::size_t> holder = kept.find(result[i].view());
+    if (!holder) {
+      kept.put(i);
+      continue;
+    }
+    std::size_t loser = i;
+    if (names[i] < names[*holder]) {
+      loser = *holder;
+      kept.put(i);
+    }
+    result[loser] = short_name{};
+    need_alias.push_back(static_cast<std::uint32_t>(loser));
+  }
+  return need_alias;
+}
+
+// Sorts `indices` by byte order of their names; the first 16 bytes of each name ride along
+// with its index, so that most comparisons never touch the names.
+void sort_by_name(const name_list& names, std::vector<std::uint32_t>& indices) {
+  struct keyed {
+    std::uint64_t head;
+    std::uint64_t next;
+    std::uint32_t index;
+  };
+  const auto big_endian = [](std::string_view name, std::size_t from) {
+    std::uint64_t value = 0;
+    for (std::size_t i = from; i < from + 8; ++i) {
+      value = value << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    }
+    return value;
+  };
+  std::vector<keyed> keys;
+  keys.reserve(indices.size());
+  for (const std::uint32_t i : indices) {
+    keys.push_back({big_endian(names[i], 0), big_endian(names[i], 8), i});
+  }
+  // Names hold no NUL, so a name that ends inside its 16 bytes sorts before any it begins.
+  std::sort(keys.begin(), keys.end(), [&names](const keyed& a, const keyed& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
+    return names[a.index] < names[b.index];
+  });
+  for (std::size_t i = 0; i < keys.size(); ++i) indices[i] = keys[i].index;
+}
+
+// Gives `result[index]` the first free alias of `host_name`; leaves it empty when its family
+// has run out of tails. Two aliases never clash: the text of an alias tells its family and
+// its tail, and a family hands each tail out once. So only host names already holding a "~"
+// can be in the way.
+void give_alias(std::string_view host_name, const short_name_set& tilde_names,
+                tail_counters& counters, short_name& result) {
   const alias_stem stem = make_stem(host_name);
   std::uint32_t tail = 1;
   for (;;) {
     const int digits = digit_count(tail);
-    if (digits > max_tail_digits) return std::nullopt;
+    if (digits > max_tail_digits) {
+      result = short_name{};
+      return;
+    }
     std::uint32_t& next = counters.next_tail(family_key(stem, kept_base(stem, digits)));
     if (next > tail) {
       tail = next;
       if (digit_count(tail) != digits) continue;  // a shorter base: another family
     }
     next = tail + 1;
-    std::string text = alias_text(stem, tail);
-    slot = &taken.slot_for(text);
-    if (*slot == 0) return text;
+    set_alias(result, stem, tail);
+    if (!tilde_names.find(result.view())) return;
     ++tail;
   }
 }
@@ -205,42 +300,20 @@ bool is_valid_short_name(std::string_view name) {
 
 std::vector<short_name> assign_short_names(const name_list& names) {
   std::vector<short_name> result(names.size());
-  taken_names taken(result);
-  std::vector<std::uint32_t> need_alias;
+  std::vector<std::uint32_t> need_alias = keep_valid_names(names, result);
 
-  // Valid 8.3 names first; of two that upper-case alike, the first in byte order keeps it.
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!is_valid_short_name(names[i])) {
-      need_alias.push_back(static_cast<std::uint32_t>(i));
-      continue;
+  std::vector<std::uint32_t> with_tilde;
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    if (result[i].view().find('~') != std::string_view::npos) {
+      with_tilde.push_back(static_cast<std::uint32_t>(i));
     }
-    std::string upper(names[i]);
-    upper_case_ascii(upper);
-    set_text(result[i], upper);
-    std::uint32_t& slot = taken.slot_for(upper);
-    if (slot == 0) {
-      slot = taken_names::id_of(i);
-      continue;
-    }
-    std::size_t loser = i;
-    if (names[i] < names[taken_names::index_of(slot)]) {
-      loser = taken_names::index_of(slot);
-      slot = taken_names::id_of(i);
-    }
-    result[loser] = short_name{};
-    need_alias.push_back(static_cast<std::uint32_t>(loser));
   }
+  short_name_set tilde_names(result, with_tilde.size());
+  for (const std::uint32_t i : with_tilde) tilde_names.put(i);
 
-  std::sort(need_alias.begin(), need_alias.end(),
-            [&names](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+  sort_by_name(names, need_alias);
   tail_counters counters;
-  for (const std::uint32_t i : need_alias) {
-    std::uint32_t* slot = nullptr;
-    const std::optional<std::string> alias = free_alias(names[i], taken, counters, slot);
-    if (!alias) continue;
-    set_text(result[i], *alias);
-    *slot = taken_names::id_of(i);
-  }
+  for (const std::uint32_t i : need_alias) give_alias(names[i], tilde_names, counters, result[i]);
   return result;
 }
 
