@@ -32,10 +32,11 @@ void split_fields(std::string_view text, char* fields) {
 
 name_pattern::name_pattern(std::string_view pattern) : empty_(pattern.empty()) {
   split_fields(pattern, fields_);
+  takes_all_ = !empty_ && std::all_of(fields_, fields_ + 11, [](char c) { return c == '?'; });
 }
 
 bool name_pattern::matches(std::string_view name) const {
-  if (empty_) return false;
+  if (takes_all_ || empty_) return takes_all_;
   char fields[11];
   split_fields(name, fields);
   for (int i = 0; i < 11; ++i) {

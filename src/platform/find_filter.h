@@ -19,6 +19,7 @@ class name_pattern {
  private:
   char fields_[11];
   bool empty_;
+  bool takes_all_;
 };
 
 /// True when an entry of attribute `attr` comes in a search with `mask`: hidden, system,

@@ -1,10 +1,8 @@
 #include "platform/folder_table.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
 #include "platform/ascii.h"
@@ -69,33 +67,25 @@ std::optional<std::size_t> folder_table::find_host(std::string_view host) const 
 }
 
 std::shared_ptr<const folder_table> read_folder(int fd) {
-  const int own_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (own_fd < 0) return nullptr;
-  DIR* dir = ::fdopendir(own_fd);
-  if (dir == nullptr) {
-    ::close(own_fd);
-    return nullptr;
-  }
+  // Straight from the descriptor: no second descriptor and no checks a DIR stream would make.
+  constexpr std::size_t buffer_bytes = 32 * 1024;
+  const auto buffer = std::make_unique_for_overwrite<std::uint64_t[]>(buffer_bytes / 8);
   name_list names;
   std::vector<unsigned char> types;
-  bool whole = true;
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      whole = errno == 0;
-      break;
+    const ssize_t got = ::getdents64(fd, buffer.get(), buffer_bytes);
+    if (got < 0) return nullptr;
+    if (got == 0) break;
+    const char* bytes = reinterpret_cast<const char*>(buffer.get());
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(bytes + at);
+      at += entry->d_reclen;
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (!names.add(name)) return nullptr;
+      types.push_back(entry->d_type);
     }
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (!names.add(name)) {
-      whole = false;
-      break;
-    }
-    types.push_back(entry->d_type);
   }
-  ::closedir(dir);
-  if (!whole) return nullptr;
   names.shrink_to_fit();
   types.shrink_to_fit();
   return std::make_shared<const folder_table>(std::move(names), std::move(types));

@@ -45,6 +45,7 @@ class folder_table {
 };
 
 /// Reads the folder open on `fd`, which stays open. Nothing when it cannot be read whole.
+/// REQUIRES: `fd` was opened for reading and has not been read from.
 std::shared_ptr<const folder_table> read_folder(int fd);
 
 }  // namespace vux

@@ -1,6 +1,7 @@
 #include "platform/short_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -12,23 +13,36 @@ namespace {
 
 constexpr int max_tail_digits = 7;  // "~" and seven digits fill the eight characters of a base
 
-bool refused_in_short_name(unsigned char c) {
-  if (c < 32 || c > 127) return true;
-  return std::strchr("\"*+,/:;<=>?[\\]| .", c) != nullptr;
-}
+constexpr std::array<bool, 256> refused_table = [] {
+  std::array<bool, 256> refused{};
+  for (int c = 0; c < 256; ++c) refused[c] = c < 32 || c > 127;
+  for (const char c : std::string_view("\"*+,/:;<=>?[\\]| .")) refused[static_cast<unsigned char>(c)] = true;
+  return refused;
+}();
+
+bool refused_in_short_name(unsigned char c) { return refused_table[c]; }
 
 void set_text(short_name& name, std::string_view text) {
   std::memset(name.text, 0, sizeof name.text);
   std::memcpy(name.text, text.data(), std::min(text.size(), sizeof name.text - 1));
 }
 
-// The parts of an alias that do not depend on its tail.
-struct alias_stem {
-  char base[6];  // 1-6 characters
-  std::size_t base_size = 0;
-  char extension[3];  // 0-3 characters
-  std::size_t extension_size = 0;
-};
+// The parts of an alias that do not depend on its tail, packed: six base characters, then
+// three of the extension, seven bits each (every character is 1-127), 0 where there is none.
+using alias_stem = std::uint64_t;
+
+constexpr int stem_places = 9;
+constexpr int base_places = 6;
+
+int stem_shift(int place) { return 7 * (stem_places - 1 - place); }
+
+char stem_char(alias_stem stem, int place) {
+  return static_cast<char>(stem >> stem_shift(place) & 0x7f);
+}
+
+alias_stem with_char(alias_stem stem, int place, char c) {
+  return stem | static_cast<alias_stem>(static_cast<unsigned char>(c)) << stem_shift(place);
+}
 
 char alias_char(char c) {
   return refused_in_short_name(static_cast<unsigned char>(c)) ? '_' : ascii_upper(c);
@@ -37,23 +51,31 @@ char alias_char(char c) {
 // Spaces dropped, then leading dots; the base is what comes before the first dot left, the
 // extension what follows the last.
 alias_stem make_stem(std::string_view host_name) {
-  alias_stem stem;
+  alias_stem stem = 0;
   std::size_t at = 0;
   while (at < host_name.size() && (host_name[at] == ' ' || host_name[at] == '.')) ++at;
   const std::size_t first_kept = at;
+  int base = 0;
   for (; at < host_name.size() && host_name[at] != '.'; ++at) {
-    if (host_name[at] != ' ' && stem.base_size < sizeof stem.base) {
-      stem.base[stem.base_size++] = alias_char(host_name[at]);
+    if (host_name[at] != ' ' && base < base_places) {
+      stem = with_char(stem, base++, alias_char(host_name[at]));
     }
   }
-  if (stem.base_size == 0) stem.base[stem.base_size++] = '_';  // nothing but dots and spaces
+  if (base == 0) stem = with_char(stem, base++, '_');  // nothing but dots and spaces
   const std::size_t last_dot = host_name.rfind('.');
   if (last_dot != std::string_view::npos && last_dot > first_kept) {
-    for (at = last_dot + 1; at < host_name.size() && stem.extension_size < 3; ++at) {
-      if (host_name[at] != ' ') stem.extension[stem.extension_size++] = alias_char(host_name[at]);
+    int place = base_places;
+    for (at = last_dot + 1; at < host_name.size() && place < stem_places; ++at) {
+      if (host_name[at] != ' ') stem = with_char(stem, place++, alias_char(host_name[at]));
     }
   }
   return stem;
+}
+
+int base_size(alias_stem stem) {
+  int size = 0;
+  while (size < base_places && stem_char(stem, size) != '\0') ++size;
+  return size;
 }
 
 int digit_count(std::uint32_t n) {
@@ -66,36 +88,30 @@ int digit_count(std::uint32_t n) {
 }
 
 // How much of the base stands before a tail of `digits` digits.
-std::size_t kept_base(const alias_stem& stem, int digits) {
-  return std::min<std::size_t>(stem.base_size, 7 - digits);
+int kept_base(alias_stem stem, int digits) { return std::min(base_size(stem), 7 - digits); }
+
+// Aliases whose base is cut to the same `kept` characters, with the same extension, are one
+// family and share their tails.
+std::uint64_t family_key(alias_stem stem, int kept) {
+  const std::uint64_t extension_bits = (1ull << stem_shift(base_places - 1)) - 1;
+  const std::uint64_t kept_bits = kept == 0 ? 0 : ~((1ull << stem_shift(kept - 1)) - 1);
+  return (stem & kept_bits) | (stem & extension_bits);
 }
 
-void set_alias(short_name& name, const alias_stem& stem, std::uint32_t tail) {
+void set_alias(short_name& name, alias_stem stem, std::uint32_t tail) {
   const int digits = digit_count(tail);
-  const std::size_t kept = kept_base(stem, digits);
   std::memset(name.text, 0, sizeof name.text);
-  char* out = std::copy_n(stem.base, kept, name.text);
+  char* out = name.text;
+  for (int place = 0; place < kept_base(stem, digits); ++place) *out++ = stem_char(stem, place);
   *out++ = '~';
   for (int i = digits - 1; i >= 0; --i, tail /= 10) out[i] = static_cast<char>('0' + tail % 10);
   out += digits;
-  if (stem.extension_size > 0) {
+  if (stem_char(stem, base_places) != '\0') {
     *out++ = '.';
-    std::copy_n(stem.extension, stem.extension_size, out);
+    for (int place = base_places; place < stem_places && stem_char(stem, place) != '\0'; ++place) {
+      *out++ = stem_char(stem, place);
+    }
   }
-}
-
-// Every character of a stem is 1-127, so the kept base (at most six) and the extension
-// (at most three) pack into 63 bits, seven bits a character, unused places zero.
-std::uint64_t family_key(const alias_stem& stem, std::size_t kept) {
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 6; ++i) {
-    key = key << 7 | (i < kept ? static_cast<unsigned char>(stem.base[i]) : 0u);
-  }
-  for (std::size_t i = 0; i < 3; ++i) {
-    key = key << 7 |
-          (i < stem.extension_size ? static_cast<unsigned char>(stem.extension[i]) : 0u);
-  }
-  return key;
 }
 
 std::uint64_t text_hash(std::string_view text) {
@@ -117,9 +133,12 @@ class short_name_set {
     return slots_[at].id - 1;
   }
 
+  bool empty() const { return size_ == 0; }
+
   // Makes `index` the holder of its name, in place of any other.
   void put(std::size_t index) {
     slot& s = slots_[place_of(names_[index].view())];
+    if (s.id == 0) ++size_;
     s.id = static_cast<std::uint32_t>(index + 1);
     s.tag = tag_of(names_[index].view());
   }
@@ -152,6 +171,7 @@ class short_name_set {
 
   const std::vector<short_name>& names_;
   std::vector<slot> slots_;
+  std::size_t size_ = 0;
 };
 
 // The next tail to try for each family of aliases (same kept base, same extension), so that
@@ -229,14 +249,17 @@ std::vector<std::uint32_t> keep_valid_names(const name_list& names,
   return need_alias;
 }
 
-// Sorts `indices` by byte order of their names; the first 16 bytes of each name ride along
-// with its index, so that most comparisons never touch the names.
-void sort_by_name(const name_list& names, std::vector<std::uint32_t>& indices) {
-  struct keyed {
-    std::uint64_t head;
-    std::uint64_t next;
-    std::uint32_t index;
-  };
+// A name waiting for its alias, with its stem and its first 16 bytes beside its index, so
+// that sorting and aliasing go through one array in order and seldom touch the names.
+struct pending_alias {
+  std::uint64_t head;
+  std::uint64_t next;
+  alias_stem stem;
+  std::uint32_t index;
+};
+
+std::vector<pending_alias> in_byte_order(const name_list& names,
+                                         const std::vector<std::uint32_t>& indices) {
   const auto big_endian = [](std::string_view name, std::size_t from) {
     std::uint64_t value = 0;
     for (std::size_t i = from; i < from + 8; ++i) {
@@ -244,33 +267,34 @@ void sort_by_name(const name_list& names, std::vector<std::uint32_t>& indices) {
     }
     return value;
   };
-  std::vector<keyed> keys;
-  keys.reserve(indices.size());
+  std::vector<pending_alias> pending;
+  pending.reserve(indices.size());
   for (const std::uint32_t i : indices) {
-    keys.push_back({big_endian(names[i], 0), big_endian(names[i], 8), i});
+    pending.push_back({big_endian(names[i], 0), big_endian(names[i], 8), make_stem(names[i]), i});
   }
-  // Names hold no NUL, so a name that ends inside its 16 bytes sorts before any it begins.
-  std::sort(keys.begin(), keys.end(), [&names](const keyed& a, const keyed& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (a.next != b.next) return a.next < b.next;
-    return names[a.index] < names[b.index];
-  });
-  for (std::size_t i = 0; i < keys.size(); ++i) indices[i] = keys[i].index;
+  // Names hold no NUL, so a name that ends within its 16 bytes sorts before those it begins.
+  std::sort(pending.begin(), pending.end(),
+            [&names](const pending_alias& a, const pending_alias& b) {
+              if (a.head != b.head) return a.head < b.head;
+              if (a.next != b.next) return a.next < b.next;
+              return names[a.index] < names[b.index];
+            });
+  return pending;
 }
 
-// Gives `result[index]` the first free alias of `host_name`; leaves it empty when its family
-// has run out of tails. Two aliases never clash: the text of an alias tells its family and
-// its tail, and a family hands each tail out once. So only host names already holding a "~"
-// can be in the way.
-void give_alias(std::string_view host_name, const short_name_set& tilde_names,
-                tail_counters& counters, short_name& result) {
-  const alias_stem stem = make_stem(host_name);
-  std::uint32_t tail = 1;
+// Gives `result` the first free alias of `stem`; leaves it empty when its family has run out
+// of tails. Two aliases never clash: the text of an alias tells its family and its tail, and
+// a family hands each tail out once. So only host names already holding a "~" can be in the
+// way.
+// `tail` is where to start looking: 1, or past the tail the same stem got last. Returns the
+// tail given.
+std::uint32_t give_alias(alias_stem stem, std::uint32_t tail, const short_name_set& tilde_names,
+                         tail_counters& counters, short_name& result) {
   for (;;) {
     const int digits = digit_count(tail);
     if (digits > max_tail_digits) {
       result = short_name{};
-      return;
+      return tail;
     }
     std::uint32_t& next = counters.next_tail(family_key(stem, kept_base(stem, digits)));
     if (next > tail) {
@@ -278,8 +302,12 @@ void give_alias(std::string_view host_name, const short_name_set& tilde_names,
       if (digit_count(tail) != digits) continue;  // a shorter base: another family
     }
     next = tail + 1;
-    set_alias(result, stem, tail);
-    if (!tilde_names.find(result.view())) return;
+    short_name alias;
+    set_alias(alias, stem, tail);
+    if (tilde_names.empty() || !tilde_names.find(alias.view())) {
+      result = alias;
+      return tail;
+    }
     ++tail;
   }
 }
@@ -311,9 +339,20 @@ std::vector<short_name> assign_short_names(const name_list& names) {
   short_name_set tilde_names(result, with_tilde.size());
   for (const std::uint32_t i : with_tilde) tilde_names.put(i);
 
-  sort_by_name(names, need_alias);
   tail_counters counters;
-  for (const std::uint32_t i : need_alias) give_alias(names[i], tilde_names, counters, result[i]);
+  alias_stem last_stem = 0;  // no stem is 0: a base has at least one character
+  std::uint32_t last_tail = 0;
+  const std::vector<pending_alias> pending = in_byte_order(names, need_alias);
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    // The results are written in no order; ask for their memory a little ahead.
+    constexpr std::size_t ahead = 16;
+    if (i + ahead < pending.size()) __builtin_prefetch(&result[pending[i + ahead].index], 1);
+    const pending_alias& name = pending[i];
+    // Names alike sit side by side, and a family's tails only grow.
+    const std::uint32_t start = name.stem == last_stem ? last_tail + 1 : 1;
+    last_tail = give_alias(name.stem, start, tilde_names, counters, result[name.index]);
+    last_stem = name.stem;
+  }
   return result;
 }
 
