@@ -457,6 +457,33 @@ TEST(host_drives, free_space_is_that_of_the_folder_searched) {
   }
 }
 
+TEST(host_drives, a_folder_deeper_than_the_host_takes_in_one_path) {
+  temp_folder t;
+  const std::string name(200, 'd');
+  constexpr int depth = 25;  // 5,000 bytes of host path
+  std::vector<int> fds{::open(t.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  std::string dos_path = "D:";
+  for (int level = 0; level < depth; ++level) {
+    ASSERT_EQ(::mkdirat(fds.back(), name.c_str(), 0755), 0);
+    fds.push_back(::openat(fds.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_GE(fds.back(), 0);
+    dos_path += "\\DDDDDD~1";
+  }
+  ::close(::openat(fds.back(), "bottom.txt", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+
+  const auto files = files_over({{'D', t.path()}});
+  EXPECT_EQ(names_in(find_all(*files, dos_path + "\\*.*", 0)), std::vector<std::string>{"BOTTOM.TXT"});
+  EXPECT_TRUE(files->get_disk_free_space(drive_d, dos_path));
+
+  // Too deep for the temporary folder's own clean-up: undo it level by level.
+  ::unlinkat(fds.back(), "bottom.txt", 0);
+  for (int level = depth; level > 0; --level) {
+    ::close(fds[level]);
+    ::unlinkat(fds[level - 1], name.c_str(), AT_REMOVEDIR);
+  }
+  ::close(fds[0]);
+}
+
 TEST(host_drives, ten_thousand_long_names_alike_get_distinct_aliases_the_same_every_run) {
   temp_folder t;
   t.make_folder("many");
