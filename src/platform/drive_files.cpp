@@ -8,8 +8,7 @@ namespace {
 
 class filtered_search final : public find_search {
  public:
-  filtered_search(std::unique_ptr<drive_search> source, std::string_view pattern,
-                  std::uint8_t mask)
+  filtered_search(std::unique_ptr<drive_search> source, std::string_view pattern, std::uint8_t mask)
       : source_(std::move(source)), pattern_(pattern), mask_(mask) {}
 
   bool next(file_entry& delivered) {
@@ -60,8 +59,7 @@ bool drive_files::find_next(find_record& record) {
   return search != nullptr && search->next(record.entry);
 }
 
-std::optional<disk_space> drive_files::get_disk_free_space(int drive,
-                                                           std::string_view search_dir) {
+std::optional<disk_space> drive_files::get_disk_free_space(int drive, std::string_view search_dir) {
   const int index = drive == 0 ? drives_.current_drive() : drive - 1;
   dos_drive* asked = drives_.drive(index);
   if (asked == nullptr) return std::nullopt;

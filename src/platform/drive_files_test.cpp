@@ -1,13 +1,12 @@
 #include "platform/drive_files.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +32,8 @@ constexpr int drive_d = 4;  // DOS drive number of D:
 
 std::unique_ptr<drive_files> files_over(std::map<char, std::string> mappings,
                                         std::string current_dir = {}) {
-  return std::make_unique<drive_files>(drive_table(drive_settings{std::move(mappings), std::move(current_dir)}));
+  return std::make_unique<drive_files>(
+      drive_table(drive_settings{std::move(mappings), std::move(current_dir)}));
 }
 
 std::vector<file_entry> find_all(dos_files& files, std::string_view path,
@@ -83,9 +83,10 @@ void set_mtime(const std::string& path, std::time_t t) {
 
 TEST(host_drives, host_names_appear_as_8_3_names) {
   temp_folder t;
-  for (const std::string& name : std::vector<std::string>{"CMakeLists.txt", "x.backup.old", "a+b=c.txt", "README.TXT", "readme.txt", "VERYLO~1.TXT",
-        "verylongname1.txt", "my file.txt", "caf\xc3\xa9.txt", "line\nbreak",
-        std::string(255, 'x')}) {
+  for (const std::string& name :
+       std::vector<std::string>{"CMakeLists.txt", "x.backup.old", "a+b=c.txt", "README.TXT",
+                                "readme.txt", "VERYLO~1.TXT", "verylongname1.txt", "my file.txt",
+                                "caf\xc3\xa9.txt", "line\nbreak", std::string(255, 'x')}) {
     t.make_file("sub/" + name);
   }
   t.make_folder("sub/.git");
@@ -112,7 +113,8 @@ TEST(host_drives, typed_names_match_8_3_names_first_then_host_names_in_any_case)
       {"D:\\Data\\*.*", "UPPER.TXT"},       {"D:\\DATA~1\\*.*", "MIXED.TXT"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(names_in(find_all(*files, c.path, 0)), std::vector<std::string>{c.expected}) << c.path;
+    EXPECT_EQ(names_in(find_all(*files, c.path, 0)), std::vector<std::string>{c.expected})
+        << c.path;
   }
 }
 
@@ -213,7 +215,8 @@ TEST(host_drives, attributes_of_host_files_and_the_mask_filter) {
 
   const std::set<std::string> files_only{"PLAIN.TXT", "LOCKED.TXT"};
   const std::set<std::string> system{"TOLINK", "DANGLING", "LOOP", "PIPE", "SOCK"};
-  const auto with = [](std::set<std::string> set, std::initializer_list<std::set<std::string>> more) {
+  const auto with = [](std::set<std::string> set,
+                       std::initializer_list<std::set<std::string>> more) {
     for (const auto& names : more) set.insert(names.begin(), names.end());
     return set;
   };
@@ -245,7 +248,8 @@ TEST(host_drives, times_are_local_and_held_to_1980_through_2107) {
       {"old.txt", local_time(1975, 6, 15, 12, 0, 0), pack_dos_date(1980, 1, 1), 0},
       {"future.txt", local_time(2150, 6, 15, 12, 0, 0), pack_dos_date(2107, 12, 31),
        pack_dos_time(23, 59, 58)},
-      {"odd.txt", local_time(2021, 3, 4, 5, 6, 7), pack_dos_date(2021, 3, 4), pack_dos_time(5, 6, 6)},
+      {"odd.txt", local_time(2021, 3, 4, 5, 6, 7), pack_dos_date(2021, 3, 4),
+       pack_dos_time(5, 6, 6)},
       {"first.txt", local_time(1980, 1, 1, 0, 0, 0), pack_dos_date(1980, 1, 1), 0},
   };
   for (const auto& c : cases) set_mtime(t.make_file(c.name), c.mtime);
@@ -284,7 +288,8 @@ TEST(host_drives, entries_come_in_the_folder_order) {
 TEST(host_drives, searches_nest_each_in_its_own_record) {
   temp_folder t;
   for (const char* folder : {"a", "b", "c"}) {
-    for (const char* file : {"1.txt", "2.txt", "3.txt"}) t.make_file(std::string(folder) + "/" + file);
+    for (const char* file : {"1.txt", "2.txt", "3.txt"})
+      t.make_file(std::string(folder) + "/" + file);
   }
   const auto files = files_over({{'D', t.path()}});
 
@@ -330,18 +335,13 @@ TEST(host_drives, paths_that_lead_nowhere_fail_find_first) {
     const char* path;
     bool found;
   } cases[] = {
-      {"D:\\SUB\\*.*", true},
-      {"D:\\SUB\\\\*.*", false},        // an empty component
-      {"D:\\\\SUB\\*.*", false},
-      {"D:\\SUB\\F.TXT\\*.*", false},   // a file on the way
-      {"D:\\MISSING\\*.*", false},
-      {"D:\\SUB\\", false},              // nothing to match
-      {"D:\\SUB\\F.TXT", true},
-      {"D:\\SUB\\G.TXT", false},
-      {"Q:\\*.*", false},                // not mapped
-      {"1:\\*.*", false},
-      {"E:\\*.*", false},                // an image file, not read yet
-      {"F:\\*.*", false},                // a missing host path
+      {"D:\\SUB\\*.*", true},      {"D:\\SUB\\\\*.*", false},       // an empty component
+      {"D:\\\\SUB\\*.*", false},   {"D:\\SUB\\F.TXT\\*.*", false},  // a file on the way
+      {"D:\\MISSING\\*.*", false}, {"D:\\SUB\\", false},            // nothing to match
+      {"D:\\SUB\\F.TXT", true},    {"D:\\SUB\\G.TXT", false},
+      {"Q:\\*.*", false},                               // not mapped
+      {"1:\\*.*", false},          {"E:\\*.*", false},  // an image file, not read yet
+      {"F:\\*.*", false},                               // a missing host path
   };
   for (const auto& c : cases) {
     find_record record;
@@ -472,7 +472,8 @@ TEST(host_drives, a_folder_deeper_than_the_host_takes_in_one_path) {
   ::close(::openat(fds.back(), "bottom.txt", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
 
   const auto files = files_over({{'D', t.path()}});
-  EXPECT_EQ(names_in(find_all(*files, dos_path + "\\*.*", 0)), std::vector<std::string>{"BOTTOM.TXT"});
+  EXPECT_EQ(names_in(find_all(*files, dos_path + "\\*.*", 0)),
+            std::vector<std::string>{"BOTTOM.TXT"});
   EXPECT_TRUE(files->get_disk_free_space(drive_d, dos_path));
 
   // Too deep for the temporary folder's own clean-up: undo it level by level.
@@ -492,7 +493,8 @@ TEST(host_drives, ten_thousand_long_names_alike_get_distinct_aliases_the_same_ev
     std::snprintf(name, sizeof name, "many/verylongname_%05d.txt", i);
     ::close(::open((t / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
   }
-  const std::vector<std::string> first = names_in(find_all(*files_over({{'D', t.path()}}), "D:\\MANY\\*.*", 0));
+  const std::vector<std::string> first =
+      names_in(find_all(*files_over({{'D', t.path()}}), "D:\\MANY\\*.*", 0));
   EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), 10000u);
   EXPECT_EQ(names_in(find_all(*files_over({{'D', t.path()}}), "D:\\MANY\\*.*", 0)), first);
 }

@@ -1,8 +1,7 @@
 #include "platform/drive_table.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 

@@ -24,8 +24,8 @@ void fill_field(std::string_view text, char* field, std::size_t width) {
 void split_fields(std::string_view text, char* fields) {
   const std::size_t dot = text == "." || text == ".." ? std::string_view::npos : text.find('.');
   fill_field(text.substr(0, dot), fields, 8);
-  fill_field(dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1),
-             fields + 8, 3);
+  fill_field(dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1), fields + 8,
+             3);
 }
 
 }  // namespace
@@ -46,8 +46,7 @@ bool name_pattern::matches(std::string_view name) const {
 }
 
 bool mask_admits(std::uint8_t mask, std::uint8_t attr) {
-  constexpr std::uint8_t asked_for =
-      attr_hidden | attr_system | attr_directory | attr_volume_label;
+  constexpr std::uint8_t asked_for = attr_hidden | attr_system | attr_directory | attr_volume_label;
   return (attr & asked_for & ~mask) == 0;
 }
 

@@ -13,13 +13,26 @@ TEST(find_filter, patterns_match_as_dos_search_does) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*.*", "README.TXT", true},   {"*.*", "MAKEFILE", true},    {"*.*", ".", true},
-      {"*.*", "..", true},           {"*.*", "CMAKEL~1.TXT", true}, {"*", "MAKEFILE", true},
-      {"*", "README.TXT", false},    {"*", "..", true},            {"readme.txt", "README.TXT", true},
-      {"README.TX", "README.TXT", false}, {"R?ADME.*", "README.TXT", true},
-      {"READ????.???", "READ.C", true}, {"*.C", "MAIN.C", true},  {"*.C", "MAIN.CPP", false},
-      {"M*.C*", "MAIN.CPP", true},   {".", ".", true},             {".", "..", false},
-      {"..", "..", true},            {"", "README.TXT", false},    {"", ".", false},
+      {"*.*", "README.TXT", true},
+      {"*.*", "MAKEFILE", true},
+      {"*.*", ".", true},
+      {"*.*", "..", true},
+      {"*.*", "CMAKEL~1.TXT", true},
+      {"*", "MAKEFILE", true},
+      {"*", "README.TXT", false},
+      {"*", "..", true},
+      {"readme.txt", "README.TXT", true},
+      {"README.TX", "README.TXT", false},
+      {"R?ADME.*", "README.TXT", true},
+      {"READ????.???", "READ.C", true},
+      {"*.C", "MAIN.C", true},
+      {"*.C", "MAIN.CPP", false},
+      {"M*.C*", "MAIN.CPP", true},
+      {".", ".", true},
+      {".", "..", false},
+      {"..", "..", true},
+      {"", "README.TXT", false},
+      {"", ".", false},
       {"VERYLONGNAME.TXT", "VERYLONG.TXT", true},
   };
   for (const auto& c : cases) {

@@ -18,8 +18,7 @@ void folder_cache::add(const std::string& key, std::shared_ptr<const folder_tabl
   names_ += table->size();
   newest_first_.emplace_front(key, std::move(table));
   by_key_[key] = newest_first_.begin();
-  while (newest_first_.size() > 1 &&
-         (newest_first_.size() > max_folders_ || names_ > max_names_)) {
+  while (newest_first_.size() > 1 && (newest_first_.size() > max_folders_ || names_ > max_names_)) {
     names_ -= newest_first_.back().second->size();
     by_key_.erase(newest_first_.back().first);
     newest_first_.pop_back();

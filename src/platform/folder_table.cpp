@@ -32,8 +32,9 @@ void folder_table::build_lookup() const {
     if (!shorts_[i].empty()) by_short_.push_back(i);
     by_folded_.push_back(i);
   }
-  std::sort(by_short_.begin(), by_short_.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return shorts_[a].view() < shorts_[b].view(); });
+  std::sort(by_short_.begin(), by_short_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return shorts_[a].view() < shorts_[b].view();
+  });
   std::sort(by_folded_.begin(), by_folded_.end(), [this](std::uint32_t a, std::uint32_t b) {
     const int order = compare_folded(names_[a], names_[b]);
     return order != 0 ? order < 0 : names_[a] < names_[b];

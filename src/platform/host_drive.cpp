@@ -111,7 +111,8 @@ std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd, const st
   return names;
 }
 
-std::shared_ptr<const folder_table> host_drive::names_of(std::span<const std::string> host_folders) {
+std::shared_ptr<const folder_table> host_drive::names_of(
+    std::span<const std::string> host_folders) {
   const std::string key = host_key(host_folders);
   if (auto cached = cache_.find(key)) return cached;
   if (const unique_fd fd = open_folder(host_folders, O_RDONLY); fd.valid()) {
@@ -175,7 +176,8 @@ std::vector<std::string> host_drive::short_path(std::span<const std::string> hos
     }
     name_list alone;
     alone.add(name);
-    auto lone = std::make_shared<const folder_table>(std::move(alone), std::vector<unsigned char>{DT_DIR});
+    auto lone =
+        std::make_shared<const folder_table>(std::move(alone), std::vector<unsigned char>{DT_DIR});
     shorts.emplace_back(lone->short_name_of(0));
     if (!names) remembered_[host_key(parent)] = std::move(lone);
   }

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 
 #include "platform/file_entry.h"
 

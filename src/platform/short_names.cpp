@@ -16,7 +16,8 @@ constexpr int max_tail_digits = 7;  // "~" and seven digits fill the eight chara
 constexpr std::array<bool, 256> refused_table = [] {
   std::array<bool, 256> refused{};
   for (int c = 0; c < 256; ++c) refused[c] = c < 32 || c > 127;
-  for (const char c : std::string_view("\"*+,/:;<=>?[\\]| .")) refused[static_cast<unsigned char>(c)] = true;
+  for (const char c : std::string_view("\"*+,/:;<=>?[\\]| ."))
+    refused[static_cast<unsigned char>(c)] = true;
   return refused;
 }();
 
@@ -145,7 +146,7 @@ class short_name_set {
 
  private:
   struct slot {
-    std::uint32_t id = 0;  // 0 empty, else index + 1
+    std::uint32_t id = 0;   // 0 empty, else index + 1
     std::uint32_t tag = 0;  // high bits of the hash, to skip most comparisons
   };
 

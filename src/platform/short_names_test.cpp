@@ -28,10 +28,10 @@ TEST(short_names, valid_short_names) {
     const char* name;
     bool valid;
   } cases[] = {
-      {"README.TXT", true},  {"readme.txt", true},    {"a", true},         {"ABCDEFGH.IJK", true},
-      {"x~1", true},         {"$#!{}.`'@", true},     {"ABCDEFGHI", false}, {"A.BCDE", false},
-      {"A.", false},         {".git", false},         {"a.b.c", false},    {"my file", false},
-      {"a+b", false},        {"caf\xc3\xa9", false},  {"tab\t", false},    {"a[1]", false},
+      {"README.TXT", true}, {"readme.txt", true},   {"a", true},          {"ABCDEFGH.IJK", true},
+      {"x~1", true},        {"$#!{}.`'@", true},    {"ABCDEFGHI", false}, {"A.BCDE", false},
+      {"A.", false},        {".git", false},        {"a.b.c", false},     {"my file", false},
+      {"a+b", false},       {"caf\xc3\xa9", false}, {"tab\t", false},     {"a[1]", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_valid_short_name(c.name), c.valid) << c.name;
 }
@@ -70,13 +70,16 @@ TEST(short_names, clashes_within_a_folder) {
   } cases[] = {
       {"names alike but for case: the first in byte order keeps the 8.3 name",
        {"readme.txt", "ReadMe.txt", "README.TXT"},
-       {{"README.TXT", "README.TXT"}, {"ReadMe.txt", "README~1.TXT"}, {"readme.txt", "README~2.TXT"}}},
+       {{"README.TXT", "README.TXT"},
+        {"ReadMe.txt", "README~1.TXT"},
+        {"readme.txt", "README~2.TXT"}}},
       {"a host name that already reads like an alias keeps it",
        {"verylongname1.txt", "VERYLO~1.TXT"},
        {{"VERYLO~1.TXT", "VERYLO~1.TXT"}, {"verylongname1.txt", "VERYLO~2.TXT"}}},
       {"tails go out in byte order of the host names",
        {"longname_b.txt", "longname_a.txt", "longname_c.txt"},
-       {{"longname_a.txt", "LONGNA~1.TXT"}, {"longname_b.txt", "LONGNA~2.TXT"},
+       {{"longname_a.txt", "LONGNA~1.TXT"},
+        {"longname_b.txt", "LONGNA~2.TXT"},
         {"longname_c.txt", "LONGNA~3.TXT"}}},
       {"other extensions are other families",
        {"longnames.txt", "longnames.doc"},
@@ -85,15 +88,18 @@ TEST(short_names, clashes_within_a_folder) {
        {"VERYL~10.TXT", "verylong01.txt", "verylong02.txt", "verylong03.txt", "verylong04.txt",
         "verylong05.txt", "verylong06.txt", "verylong07.txt", "verylong08.txt", "verylong09.txt",
         "verylong10.txt"},
-       {{"VERYL~10.TXT", "VERYL~10.TXT"}, {"verylong01.txt", "VERYLO~1.TXT"},
-        {"verylong09.txt", "VERYLO~9.TXT"}, {"verylong10.txt", "VERYL~11.TXT"}}},
+       {{"VERYL~10.TXT", "VERYL~10.TXT"},
+        {"verylong01.txt", "VERYLO~1.TXT"},
+        {"verylong09.txt", "VERYLO~9.TXT"},
+        {"verylong10.txt", "VERYL~11.TXT"}}},
       {"a short base shares its family with a long one cut down to it",
        {"abc.d.txt", "abc.e.txt", "abcdefgh1.txt"},
        {{"abc.d.txt", "ABC~1.TXT"}, {"abc.e.txt", "ABC~2.TXT"}, {"abcdefgh1.txt", "ABCDEF~1.TXT"}}},
   };
   for (const auto& c : cases) {
     const std::map<std::string, std::string> got = short_names_of(c.folder);
-    for (const auto& [host, dos] : c.expected) EXPECT_EQ(got.at(host), dos) << c.what << ": " << host;
+    for (const auto& [host, dos] : c.expected)
+      EXPECT_EQ(got.at(host), dos) << c.what << ": " << host;
     std::vector<std::string> reversed(c.folder.rbegin(), c.folder.rend());
     EXPECT_EQ(short_names_of(reversed), got) << c.what << ": the folder read in another order";
   }
@@ -127,7 +133,8 @@ TEST(short_names, many_families_sharing_a_short_base_cost_no_quadratic_time) {
   std::vector<std::string> folder;
   for (char a = 'a'; a <= 'z'; ++a) {
     for (char b = 'a'; b <= 'z'; ++b) {
-      for (int i = 0; i < 300; ++i) folder.push_back("very" + std::string{a, b} + "long" + std::to_string(i));
+      for (int i = 0; i < 300; ++i)
+        folder.push_back("very" + std::string{a, b} + "long" + std::to_string(i));
     }
   }
   name_list names;

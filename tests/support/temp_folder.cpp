@@ -28,7 +28,8 @@ temp_folder::temp_folder() {
 temp_folder::~temp_folder() {
   std::error_code error;
   // Locked folders first get their permissions back, so that they can be emptied.
-  for (auto it = fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, error);
+  for (auto it = fs::recursive_directory_iterator(
+           path_, fs::directory_options::skip_permission_denied, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (it->is_directory(error) && !it->is_symlink(error)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
@@ -51,7 +52,8 @@ std::string temp_folder::make_folder(std::string_view relative) const {
 std::string temp_folder::make_file(std::string_view relative, std::string_view content) const {
   const std::string path = *this / relative;
   fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(content.data(), static_cast<std::streamsize>(content.size()));
   return path;
 }
 
