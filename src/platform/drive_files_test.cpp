@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "support/local_time.h"
 #include "support/temp_folder.h"
 
 namespace vux {
 namespace {
 
+using testing::local_time;
 using testing::temp_folder;
 namespace fs = std::filesystem;
 
@@ -62,18 +64,6 @@ std::map<std::string, file_entry> by_name(const std::vector<file_entry>& entries
   std::map<std::string, file_entry> map;
   for (const file_entry& entry : entries) map[std::string(entry.name_view())] = entry;
   return map;
-}
-
-std::time_t local_time(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
 }
 
 void set_mtime(const std::string& path, std::time_t t) {

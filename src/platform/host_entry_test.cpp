@@ -4,20 +4,12 @@
 
 #include <limits>
 
+#include "support/local_time.h"
+
 namespace vux {
 namespace {
 
-std::time_t local_time(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
-}
+using testing::local_time;
 
 TEST(host_entry, times_pack_as_dos_packs_them_within_1980_to_2107) {
   const std::uint16_t first_day = pack_dos_date(1980, 1, 1);
