@@ -50,9 +50,12 @@ class host_search final : public drive_search {
  private:
   bool next_dot(file_entry& entry) {
     const bool dot = dots_left_-- == 2;
-    struct stat st {};
-    [[maybe_unused]] const int status =
-        dot ? ::fstat(fd_.get(), &st) : ::fstatat(fd_.get(), "..", &st, 0);
+    struct stat st {};  // stays zero, and so dated 1980, when it cannot be read
+    if (dot) {
+      ::fstat(fd_.get(), &st);
+    } else {
+      ::fstatat(fd_.get(), "..", &st, 0);
+    }
     describe_dot_folder(st, entry);
     set_entry_name(entry, dot ? "." : "..");
     return true;

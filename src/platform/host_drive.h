@@ -13,8 +13,8 @@
 
 namespace vux {
 
-/// A drive over a host folder: its 8.3 view, read one folder at a time through a cache.
-/// Folders are read once and then taken as they were for the rest of the run.
+/// A drive over a host folder: its 8.3 view, read one folder at a time through a cache. A
+/// folder's names are taken as they were when it was read, while it stays in the cache.
 class host_drive final : public dos_drive {
  public:
   /// The drive whose root is the host folder `root`, an absolute path. Nothing when it
