@@ -2,26 +2,14 @@
 
 #include <unistd.h>
 
+#include "platform/drive_files.h"
+
 namespace vux {
-namespace {
-
-// Until the host drives land: no drive answers.
-class no_drives final : public dos_files {
- public:
-  bool find_first(std::string_view, std::uint8_t, find_record&) override { return false; }
-  bool find_next(find_record&) override { return false; }
-  std::optional<disk_space> get_disk_free_space(int, std::string_view) override {
-    return std::nullopt;
-  }
-  std::string current_directory() override { return "C:\\"; }
-};
-
-}  // namespace
 
 host_platform::host_platform()
     : terminal_(console_),
       video_(terminal_, [this] { console_.flush_redirected(); }),
-      files_(std::make_unique<no_drives>()),
+      files_(std::make_unique<drive_files>(drive_table(read_drive_settings()))),
       services_{*files_, console_, video_} {
   // Only what reaches the screen goes through it; redirected output never does.
   console_.set_screen_sink(&video_);

@@ -1,0 +1,42 @@
+#include "platform/dos_path.h"
+
+#include "platform/ascii.h"
+
+namespace vux {
+
+std::optional<dos_path> parse_dos_path(std::string_view text) {
+  dos_path path;
+  if (text.size() >= 2 && text[1] == ':') {
+    const char letter = ascii_upper(text[0]);
+    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    path.drive = letter - 'A';
+    text.remove_prefix(2);
+  }
+  if (!text.empty() && text.front() == '\\') {
+    path.absolute = true;
+    text.remove_prefix(1);
+  }
+  for (std::size_t cut = text.find('\\'); cut != std::string_view::npos; cut = text.find('\\')) {
+    if (cut == 0) return std::nullopt;
+    path.folders.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut + 1);
+  }
+  path.last = text;
+  return path;
+}
+
+std::vector<std::string> join_folders(std::span<const std::string> start,
+                                      std::span<const std::string> typed) {
+  std::vector<std::string> folders(start.begin(), start.end());
+  for (const std::string& name : typed) {
+    if (name == ".") continue;
+    if (name == "..") {
+      if (!folders.empty()) folders.pop_back();
+      continue;
+    }
+    folders.push_back(name);
+  }
+  return folders;
+}
+
+}  // namespace vux

@@ -1,0 +1,85 @@
+#include "platform/drive_files.h"
+
+#include "platform/dos_path.h"
+#include "platform/find_filter.h"
+
+namespace vux {
+namespace {
+
+class filtered_search final : public find_search {
+ public:
+  filtered_search(std::unique_ptr<drive_search> source, std::string_view pattern, std::uint8_t mask)
+      : source_(std::move(source)), pattern_(pattern), mask_(mask) {}
+
+  bool next(file_entry& delivered) {
+    if (!source_) return false;
+    file_entry entry;
+    while (source_->next(entry)) {
+      if (mask_admits(mask_, entry.attribute) && pattern_.matches(entry.name_view())) {
+        delivered = entry;
+        return true;
+      }
+    }
+    source_.reset();  // let the folder go as soon as the search is over
+    return false;
+  }
+
+ private:
+  std::unique_ptr<drive_search> source_;
+  name_pattern pattern_;
+  std::uint8_t mask_;
+};
+
+}  // namespace
+
+std::optional<drive_files::place> drive_files::locate(std::string_view path, int* drive_index) {
+  const std::optional<dos_path> parsed = parse_dos_path(path);
+  if (!parsed) return std::nullopt;
+  const int index = parsed->drive >= 0 ? parsed->drive : drives_.current_drive();
+  if (drive_index != nullptr) *drive_index = index;
+  dos_drive* drive = drives_.drive(index);
+  if (drive == nullptr) return std::nullopt;
+  const std::span<const std::string> start =
+      parsed->absolute ? std::span<const std::string>() : drives_.current_folders(index);
+  return place{drive, join_folders(start, parsed->folders), parsed->last};
+}
+
+bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) {
+  record.search.reset();
+  const std::optional<place> found = locate(path);
+  if (!found) return false;
+  std::unique_ptr<drive_search> source = found->drive->open_search(found->folders);
+  if (!source) return false;
+  record.search = std::make_unique<filtered_search>(std::move(source), found->last, attr_mask);
+  return find_next(record);
+}
+
+bool drive_files::find_next(find_record& record) {
+  auto* search = dynamic_cast<filtered_search*>(record.search.get());
+  return search != nullptr && search->next(record.entry);
+}
+
+std::optional<disk_space> drive_files::get_disk_free_space(int drive, std::string_view search_dir) {
+  const int index = drive == 0 ? drives_.current_drive() : drive - 1;
+  dos_drive* asked = drives_.drive(index);
+  if (asked == nullptr) return std::nullopt;
+  // search_dir names a folder the way the listing's search does: followed by "\*.*".
+  int search_drive = -1;
+  const std::optional<place> found = locate(std::string(search_dir) + "\\*.*", &search_drive);
+  if (found && search_drive == index) return asked->free_space(found->folders);
+  return asked->free_space({});
+}
+
+std::string drive_files::current_directory() {
+  const int index = drives_.current_drive();
+  std::string text{static_cast<char>('A' + index), ':', '\\'};
+  bool first = true;
+  for (const std::string& name : drives_.current_folders(index)) {
+    if (!first) text += '\\';
+    text += name;
+    first = false;
+  }
+  return text;
+}
+
+}  // namespace vux

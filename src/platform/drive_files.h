@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_files.h"
+#include "platform/drive_table.h"
+
+namespace vux {
+
+/// The DOS file services over a table of drives. What every kind of drive shares lives here:
+/// DOS paths with drive letters, current directories, "." and "..", and the filter of the
+/// attribute mask and the name pattern.
+class drive_files final : public dos_files {
+ public:
+  explicit drive_files(drive_table drives) : drives_(std::move(drives)) {}
+
+  bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) override;
+  bool find_next(find_record& record) override;
+  std::optional<disk_space> get_disk_free_space(int drive, std::string_view search_dir) override;
+  std::string current_directory() override;
+
+ private:
+  struct place {
+    dos_drive* drive = nullptr;
+    std::vector<std::string> folders;
+    std::string last;
+  };
+
+  // The drive and folders a path leads to; nothing for an invalid path or drive.
+  std::optional<place> locate(std::string_view path, int* drive_index = nullptr);
+
+  drive_table drives_;
+};
+
+}  // namespace vux
