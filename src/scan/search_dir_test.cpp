@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/drive_files.h"
+#include "platform/drive_table.h"
+#include "support/temp_folder.h"
+
 namespace vux {
 namespace {
+
+using testing::temp_folder;
 
 struct split_case {
   const char* spec;
@@ -23,16 +29,17 @@ void expect_split(dos_files& files, const split_case& c) {
   EXPECT_EQ(drive, c.drive) << "'" << c.spec << "'";
 }
 
-class fixed_directory final : public dos_files {
- public:
-  explicit fixed_directory(std::string cwd) : cwd_(std::move(cwd)) {}
-  bool find_first(std::string_view, std::uint8_t, find_record&) override { return false; }
-  bool find_next(find_record&) override { return false; }
-  std::optional<disk_space> get_disk_free_space(int, std::string_view) override { return {}; }
-  std::string current_directory() override { return cwd_; }
+// C: maps a temporary folder, A: another one; the process stands in `current` below C:.
+struct mapped_drives {
+  temp_folder c_root;
+  temp_folder a_root;
+  drive_files files;
 
- private:
-  std::string cwd_;
+  explicit mapped_drives(const std::string& current)
+      : files(drive_table(drive_settings{{{'C', c_root.path()}, {'A', a_root.path()}},
+                                         c_root.make_folder(current)})) {
+    a_root.make_folder("SUB");
+  }
 };
 
 TEST(search_dir, splits_the_first_specification) {
@@ -60,15 +67,14 @@ TEST(search_dir, splits_the_first_specification) {
       {"1:", "1:", "*", -15},
       {"C:\\DOS\\\\", "C:\\DOS\\", "*", 3},
   };
-  fixed_directory files("C:\\WORK");
-  for (const auto& c : cases) expect_split(files, c);
+  mapped_drives drives("work");
+  for (const auto& c : cases) expect_split(drives.files, c);
 }
 
-TEST(search_dir, current_directory_at_a_root) {
-  fixed_directory files("C:\\");
-  expect_split(files, {"*", "C:", "*", 3});
-  fixed_directory d_drive("D:\\");
-  expect_split(d_drive, {"*.C", "D:", "*.C", 4});
+TEST(search_dir, current_directory_at_the_root) {
+  mapped_drives drives("");
+  expect_split(drives.files, {"*", "C:", "*", 3});
+  expect_split(drives.files, {"*.C", "C:", "*.C", 3});
 }
 
 }  // namespace
