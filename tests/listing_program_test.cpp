@@ -1,0 +1,221 @@
+// The built program's listing course over real folders mapped as C:.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace vux {
+namespace {
+
+using testing::program_call;
+using testing::run_vux_program;
+using testing::temp_folder;
+using testing::tmux_session;
+
+const std::string prompt =
+    "                   ......  Press any key to continue ......          \r";
+
+// A drive root holding `count` files E0000, E0001 ... of 1, 2 ... bytes, so that name order is
+// index order and each row tells which entries it holds.
+struct numbered_drive {
+  temp_folder root;
+  int count;
+
+  explicit numbered_drive(int files) : count(files) {
+    for (int i = 0; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "E%05d", i);
+      // Sparse: the sizes count, not the bytes written.
+      const std::string path = root.make_file(name);
+      EXPECT_EQ(truncate(path.c_str(), i + 1), 0);
+    }
+  }
+
+  program_call call(std::vector<std::string> args, std::string keys = {}) const {
+    program_call c;
+    c.args = std::move(args);
+    c.input = std::move(keys);
+    c.env["VUX_DRIVE_C"] = root.path();
+    c.working_dir = root.path();
+    c.unset_env = {"VUXVIEW"};
+    return c;
+  }
+};
+
+int index_of(const std::string& cell) { return std::stoi(cell.substr(1, 5)); }
+
+// The output as "a|b" for a row of two entries, "a" for a row of one, "P" for a pause and
+// "T" for the totals line.
+std::string shape_of(const std::string& output) {
+  std::vector<std::string> parts;
+  std::string text = output;
+  // The totals line after Esc overwrites the prompt on its own line.
+  for (char& c : text) c = c == '\r' ? '\n' : c;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line == std::string(78, ' ')) continue;
+    if (line.find("Press any key") != std::string::npos) {
+      parts.push_back("P");
+      continue;
+    }
+    if (line.find("Bytes in") != std::string::npos) {
+      parts.push_back("T");
+      continue;
+    }
+    EXPECT_EQ(line[0], 'E') << line;
+    std::string row = std::to_string(index_of(line));
+    if (line.size() > 39) {
+      EXPECT_EQ(line.size(), 79u) << line;
+      EXPECT_EQ(line.substr(38, 3), " | ") << line;
+      row += "|" + std::to_string(index_of(line.substr(41)));
+    }
+    parts.push_back(row);
+  }
+  std::string shape;
+  for (const auto& part : parts) shape += (shape.empty() ? "" : " ") + part;
+  return shape;
+}
+
+// Rows first|first+offset ... of one page.
+std::string page(int first, int rows, int offset, int count) {
+  std::string text;
+  for (int row = 0; row < rows; ++row) {
+    const int left = first + row;
+    text += (text.empty() ? "" : " ") + std::to_string(left);
+    if (left + offset < count) text += "|" + std::to_string(left + offset);
+  }
+  return text;
+}
+
+TEST(listing_program, pages_of_two_columns) {
+  struct paging_case {
+    int count;
+    std::string lines;
+    std::string shape;
+  };
+  const paging_case cases[] = {
+      {5, "-l25", page(0, 3, 3, 5) + " T"},
+      {100, "-l25",
+       page(0, 24, 24, 100) + " P " + page(48, 24, 24, 100) + " P " + page(96, 2, 2, 100) + " T"},
+      {41, "-l10",
+       page(0, 9, 9, 41) + " P " + page(18, 9, 9, 41) + " P " + page(36, 3, 3, 41) + " T"},
+      {18, "-l10", page(0, 9, 9, 18) + " P T"},
+      {19, "-l10", page(0, 9, 9, 19) + " P 18 T"},
+      {1, "-l25", "0 T"},
+  };
+  for (const auto& c : cases) {
+    const numbered_drive drive(c.count);
+    const auto result = run_vux_program(drive.call({c.lines}));
+    EXPECT_EQ(result.exit_code, 0) << c.count;
+    EXPECT_EQ(result.output.substr(0, 1), "\n") << c.count;
+    EXPECT_EQ(shape_of(result.output), c.shape) << "count " << c.count << " " << c.lines;
+  }
+}
+
+TEST(listing_program, escape_at_a_pause_still_gives_the_totals) {
+  const numbered_drive drive(100);
+  const auto result = run_vux_program(drive.call({}, "\x1b"));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(shape_of(result.output), page(0, 24, 24, 100) + " P T");
+  // The prompt stays and the totals line overwrites it from its first column.
+  const std::size_t totals = result.output.rfind(prompt);
+  ASSERT_NE(totals, std::string::npos);
+  const std::string line = result.output.substr(totals + prompt.size());
+  // Entries 0 to 47 were shown: 1 + 2 + ... + 48 bytes.
+  const std::string expected = "      1176 Bytes in 100 Files";
+  EXPECT_EQ(line.substr(0, expected.size()), expected) << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+TEST(listing_program, an_extended_key_at_a_pause_goes_on) {
+  const numbered_drive drive(100);
+  const auto result = run_vux_program(drive.call({}, "\x1b[B"));
+  EXPECT_EQ(shape_of(result.output),
+            page(0, 24, 24, 100) + " P " + page(48, 24, 24, 100) + " P " + page(96, 2, 2, 100) +
+                " T");
+}
+
+TEST(listing_program, nothing_to_list) {
+  temp_folder root;
+  root.make_folder("EMPTY");
+  root.make_file("ONLY.TXT");
+  struct nothing_case {
+    std::vector<std::string> args;
+  };
+  const nothing_case cases[] = {{{"*.c"}}, {{"\\MISSING\\"}}, {{"EMPTY\\*.C"}}, {{"Q:"}},
+                                {{"-av"}}, {{"ONLY.TXT\\"}}};
+  for (const auto& c : cases) {
+    program_call call;
+    call.args = c.args;
+    call.env["VUX_DRIVE_C"] = root.path();
+    call.working_dir = root.path();
+    const auto result = run_vux_program(call);
+    EXPECT_EQ(result.exit_code, 0) << c.args[0];
+    EXPECT_EQ(result.output, "\nNo files found.\n") << c.args[0];
+  }
+}
+
+TEST(listing_program, a_folder_it_may_not_read) {
+  temp_folder root;
+  root.make_file("LOCKED/SECRET.TXT");
+  ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((root / "LOCKED").c_str(), 0), 0);
+  const auto answer = testing::run_unprivileged([&] {
+    program_call call;
+    call.args = {"LOCKED\\"};
+    call.env["VUX_DRIVE_C"] = root.path();
+    call.working_dir = root.path();
+    const auto result = run_vux_program(call);
+    return result.exit_code == 0 && result.output == "\nNo files found.\n";
+  });
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_TRUE(*answer);
+}
+
+TEST(listing_program, a_long_page_writes_every_entry_without_a_pause) {
+  const numbered_drive drive(100000);
+  const auto result = run_vux_program(drive.call({"-l1000000"}));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(shape_of(result.output), page(0, 50000, 50000, 100000) + " T");
+  // Past 32 bits, the sum is still exact.
+  EXPECT_NE(result.output.find("  5000050000 Bytes in 100000 Files"), std::string::npos);
+}
+
+TEST(listing_program, a_page_on_a_real_terminal) {
+  SKIP_WITHOUT_TMUX();
+  const numbered_drive drive(60);
+  testing::tmux_options options;
+  options.rows = 25;
+  options.env["VUX_DRIVE_C"] = drive.root.path();
+  options.working_dir = drive.root.path();
+  tmux_session s(options);
+  s.run("vux");
+  ASSERT_TRUE(s.wait_for("Press any key"));
+  std::vector<std::string> rows = s.screen();
+  ASSERT_EQ(rows.size(), 25u) << s.dump();
+  EXPECT_EQ(rows[0].substr(0, 6), "E00000") << s.dump();
+  EXPECT_EQ(rows[0].substr(41, 6), "E00024") << s.dump();
+  EXPECT_EQ(rows[23].substr(0, 6), "E00023") << s.dump();
+  EXPECT_EQ(rows[23].substr(41, 6), "E00047") << s.dump();
+  s.send("Enter");
+  ASSERT_TRUE(s.wait_for("Bytes in  60 Files"));
+  ASSERT_TRUE(s.wait_for_prompt());
+  rows = s.screen();
+  const std::string shown = [&] {
+    std::string all;
+    for (const auto& row : rows) all += row + "\n";
+    return all;
+  }();
+  EXPECT_NE(shown.find("E00048            49  "), std::string::npos) << s.dump();
+  EXPECT_NE(shown.find("| E00059"), std::string::npos) << s.dump();
+}
+
+}  // namespace
+}  // namespace vux
