@@ -1,0 +1,153 @@
+// The built program's printed tree over real folders mapped as drives.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace vux {
+namespace {
+
+using testing::program_call;
+using testing::run_vux_program;
+using testing::temp_folder;
+namespace fs = std::filesystem;
+
+using lines = std::vector<std::string>;
+
+// The sub-folders of `folder` in the host's own directory order, dot-names and links left out.
+std::vector<std::string> folders_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] == '.' || entry.is_symlink() || !entry.is_directory()) continue;
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The tree lines a walk of `folder`, shown as `path`, gives. Host names here are 8.3 names.
+void expected_tree(const fs::path& folder, const std::string& path, int depth, lines& out) {
+  out.push_back(std::string(static_cast<std::size_t>(std::max(1, 3 * depth)), ' ') + path);
+  for (const auto& name : folders_in(folder)) {
+    expected_tree(folder / name, path + "\\" + name, depth + 1, out);
+  }
+}
+
+lines output_lines(const std::string& output) {
+  lines out;
+  std::size_t at = 0;
+  while (at < output.size()) {
+    const std::size_t end = output.find('\n', at);
+    out.push_back(output.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return out;
+}
+
+class tree_fixture : public ::testing::Test {
+ protected:
+  tree_fixture() {
+    for (const char* folder : {"DOS", "UTIL/BIN", "UTIL/LIB/X", "SUB/ONE", "SUB/TWO", "SUB/.GIT",
+                               ".HIDDEN/INSIDE", "EMPTY"}) {
+      c_root.make_folder(folder);
+    }
+    c_root.make_file("UTIL/FILE.TXT");
+    // Links are not walked: one to the drive's root, one to a parent, one dangling.
+    EXPECT_EQ(symlink(c_root.path().c_str(), (c_root / "SUB/ROOT").c_str()), 0);
+    EXPECT_EQ(symlink("..", (c_root / "UTIL/LIB/UP").c_str()), 0);
+    EXPECT_EQ(symlink("nowhere", (c_root / "UTIL/GONE").c_str()), 0);
+    d_root.make_folder("ALPHA/BETA");
+  }
+
+  // The printed tree of a command line, run in `cwd` below C:.
+  lines tree_of(std::vector<std::string> args, const std::string& cwd = "") {
+    program_call call;
+    call.args = std::move(args);
+    call.env["VUX_DRIVE_C"] = c_root.path();
+    call.env["VUX_DRIVE_D"] = d_root.path();
+    call.unset_env = {"VUXVIEW"};
+    call.working_dir = c_root / cwd;
+    const auto result = run_vux_program(call);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output.substr(0, 1), "\n");  // the row count's newline
+    lines out = output_lines(result.output.substr(1));
+    if (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+  }
+
+  lines expected(const std::string& folder, const std::string& shown_as) {
+    lines out;
+    expected_tree(fs::path(c_root.path()) / folder, shown_as, 0, out);
+    return out;
+  }
+
+  temp_folder c_root;
+  temp_folder d_root;
+};
+
+TEST_F(tree_fixture, start_directories) {
+  EXPECT_EQ(tree_of({"-t", "\\"}), expected("", ""));
+  EXPECT_EQ(tree_of({"-t"}), expected("", "C:"));
+  EXPECT_EQ(tree_of({"-t"}, "UTIL"), expected("UTIL", "C:\\UTIL"));
+  EXPECT_EQ(tree_of({"-t", "sub"}), expected("SUB", "SUB"));
+  EXPECT_EQ(tree_of({"sub", "-t"}), expected("SUB", "SUB"));
+  EXPECT_EQ(tree_of({"-t", "c:\\util\\"}), expected("UTIL", "C:\\UTIL"));
+  EXPECT_EQ(tree_of({"-t", "..\\util"}, "SUB"), expected("UTIL", "..\\UTIL"));
+  EXPECT_EQ(tree_of({"-t", "D:"}), (lines{" D:", "   D:\\ALPHA", "      D:\\ALPHA\\BETA"}));
+  EXPECT_EQ(tree_of({"-t", "d:\\"}), (lines{" D:", "   D:\\ALPHA", "      D:\\ALPHA\\BETA"}));
+  EXPECT_EQ(tree_of({"-t", "EMPTY"}), (lines{" EMPTY"}));
+}
+
+TEST_F(tree_fixture, the_walk_passes_over_hidden_folders_and_links) {
+  const lines tree = tree_of({"-t", "\\"});
+  for (const auto& line : tree) {
+    EXPECT_EQ(line.find("HIDDEN"), std::string::npos) << line;
+    EXPECT_EQ(line.find(".GIT"), std::string::npos) << line;
+    EXPECT_EQ(line.find("ROOT"), std::string::npos) << line;
+    EXPECT_EQ(line.find("UP"), std::string::npos) << line;
+  }
+  EXPECT_EQ(tree.size(), 10u);  // the root and nine folders
+}
+
+TEST_F(tree_fixture, no_such_directory) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-t", "\\missing"}, {"-t", "sub\\\\"}, {"-t", "util\\file.txt"},
+        {"-t", "q:"}}) {
+    EXPECT_EQ(tree_of(args), (lines{"No such directory found."})) << args[1];
+  }
+}
+
+TEST(tree_program, every_folder_of_a_large_tree_gets_its_line) {
+  temp_folder root;
+  for (int a = 0; a < 20; ++a) {
+    for (int b = 0; b < 10; ++b) {
+      for (int c = 0; c < 10; ++c) {
+        root.make_folder("A" + std::to_string(a) + "/B" + std::to_string(b) + "/C" +
+                         std::to_string(c));
+      }
+    }
+  }
+  const int folders = 20 + 20 * 10 + 20 * 10 * 10;
+  program_call call;
+  call.args = {"-t", "\\"};
+  call.env["VUX_DRIVE_C"] = root.path();
+  call.working_dir = root.path();
+  const auto result = run_vux_program(call);
+  EXPECT_EQ(result.exit_code, 0);
+  const lines out = output_lines(result.output);
+  // The row count's blank line, the root and every folder.
+  ASSERT_EQ(out.size(), static_cast<std::size_t>(folders + 2));
+  EXPECT_EQ(out[1], " ");
+  lines expected;
+  expected_tree(root.path(), "", 0, expected);
+  EXPECT_EQ(lines(out.begin() + 1, out.end()), expected);
+}
+
+}  // namespace
+}  // namespace vux
