@@ -5,8 +5,9 @@
 namespace vux {
 namespace {
 
-constexpr std::uint64_t block_bytes = 64 * 1024;
-constexpr std::size_t max_blocks = 64;  // 4 MB; enough for the FAT of a 32 GB volume's walk
+constexpr std::uint64_t block_bytes = 64 * 1024;  // holds a whole FAT12
+static_assert(block_bytes >= (4086 * 3 + 1) / 2);
+constexpr std::size_t max_blocks = 64;  // at most 4 MB kept; past that the cache starts over
 
 }  // namespace
 
@@ -31,22 +32,19 @@ const std::vector<std::uint8_t>* fat_table::block(std::uint64_t index) {
   return last_block_;
 }
 
-std::optional<std::uint8_t> fat_table::byte_at(std::uint64_t at) {
-  const auto* bytes = block(at / block_bytes);
-  if (bytes == nullptr || at % block_bytes >= bytes->size()) return std::nullopt;
-  return (*bytes)[at % block_bytes];
-}
-
 std::optional<std::uint32_t> fat_table::entry(std::uint32_t cluster) {
   const std::uint64_t width = geometry_.kind == fat_kind::fat32 ? 4 : 2;
   const std::uint64_t at = geometry_.kind == fat_kind::fat12 ? cluster + cluster / 2
                                                              : std::uint64_t{cluster} * width;
+  const auto* bytes = block(at / block_bytes);
+  if (bytes == nullptr) return std::nullopt;
+  const std::uint64_t offset = at % block_bytes;
+  // Never split between blocks: FAT16 and FAT32 entries are aligned, and a whole FAT12 fits
+  // in the first block.
+  if (offset + width > bytes->size()) return std::nullopt;
   std::uint32_t value = 0;
-  // Byte by byte, since a FAT12 entry may straddle two blocks.
   for (std::uint64_t i = 0; i < width; ++i) {
-    const auto byte = byte_at(at + i);
-    if (!byte) return std::nullopt;
-    value |= std::uint32_t{*byte} << (8 * i);
+    value |= std::uint32_t{(*bytes)[offset + i]} << (8 * i);
   }
   switch (geometry_.kind) {
     case fat_kind::fat12:

@@ -27,7 +27,6 @@ class fat_table {
 
  private:
   std::optional<std::uint32_t> entry(std::uint32_t cluster);
-  std::optional<std::uint8_t> byte_at(std::uint64_t at);
   const std::vector<std::uint8_t>* block(std::uint64_t index);
 
   const fat_image_source& image_;

@@ -1,0 +1,49 @@
+// libFuzzer entry over the FAT reader: any bytes as an image, every directory walked.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/fat_volume.h"
+
+namespace {
+
+// Enough to reach deep trees without letting a crafted image of shared subdirectories
+// multiply the work.
+constexpr int max_directories = 64;
+
+void walk_tree(vux::fat_volume& volume) {
+  std::vector<vux::fat_directory> pending{volume.root()};
+  std::set<std::uint32_t> entered;
+  int directories = 0;
+  while (!pending.empty() && directories++ < max_directories) {
+    const vux::fat_directory directory = pending.back();
+    pending.pop_back();
+    std::vector<std::string> children;
+    auto cursor = volume.list(directory);
+    while (const auto found = cursor.next()) {
+      const std::string name(found->entry.name_view());
+      if ((found->entry.attribute & vux::attr_directory) != 0 && name != "." && name != "..") {
+        children.push_back(name);
+      }
+    }
+    volume.lookup_directory(directory, ".");
+    volume.lookup_directory(directory, "..");
+    for (const auto& name : children) {
+      auto child = volume.lookup_directory(directory, name);
+      if (child && entered.insert(child->clusters.back()).second) pending.push_back(*child);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto volume = vux::fat_volume::open(vux::memory_image(std::span(data, size)));
+  if (!volume) return 0;
+  volume->free_space();
+  walk_tree(*volume);
+  return 0;
+}
