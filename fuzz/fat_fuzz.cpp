@@ -1,7 +1,6 @@
 // libFuzzer entry over the FAT reader: any bytes as an image, every directory walked.
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,13 +9,11 @@
 
 namespace {
 
-// Enough to reach deep trees without letting a crafted image of shared subdirectories
-// multiply the work.
-constexpr int max_directories = 64;
+// Enough to reach deep trees; the reader itself keeps cross-linked trees from growing.
+constexpr int max_directories = 256;
 
 void walk_tree(vux::fat_volume& volume) {
   std::vector<vux::fat_directory> pending{volume.root()};
-  std::set<std::uint32_t> entered;
   int directories = 0;
   while (!pending.empty() && directories++ < max_directories) {
     const vux::fat_directory directory = pending.back();
@@ -33,7 +30,7 @@ void walk_tree(vux::fat_volume& volume) {
     volume.lookup_directory(directory, "..");
     for (const auto& name : children) {
       auto child = volume.lookup_directory(directory, name);
-      if (child && entered.insert(child->clusters.back()).second) pending.push_back(*child);
+      if (child) pending.push_back(*child);
     }
   }
 }

@@ -55,7 +55,8 @@ std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> 
   const std::uint32_t root_entries = read_le16(sector, 17);
   const std::uint16_t total_sectors16 = read_le16(sector, 19);
   const std::uint16_t fat_sectors16 = read_le16(sector, 22);
-  const std::uint64_t total_sectors = total_sectors16 != 0 ? total_sectors16 : read_le32(sector, 32);
+  const std::uint64_t total_sectors =
+      total_sectors16 != 0 ? total_sectors16 : read_le32(sector, 32);
   const std::uint64_t fat_sectors = fat_sectors16 != 0 ? fat_sectors16 : read_le32(sector, 36);
 
   if (!is_power_of_two(bytes_per_sector) || bytes_per_sector < 512 || bytes_per_sector > 4096) {
@@ -94,8 +95,10 @@ std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> 
   geometry.bytes_per_sector = bytes_per_sector;
   geometry.sectors_per_cluster = sectors_per_cluster;
   geometry.cluster_count = static_cast<std::uint32_t>(clusters);
-  geometry.fat_offset = volume_offset + (reserved_sectors + active_fat * fat_sectors) * bytes_per_sector;
-  geometry.root_offset = volume_offset + (reserved_sectors + fat_count * fat_sectors) * bytes_per_sector;
+  geometry.fat_offset =
+      volume_offset + (reserved_sectors + active_fat * fat_sectors) * bytes_per_sector;
+  geometry.root_offset =
+      volume_offset + (reserved_sectors + fat_count * fat_sectors) * bytes_per_sector;
   geometry.root_entries = geometry.kind == fat_kind::fat32 ? 0 : root_entries;
   geometry.data_offset = volume_offset + data_sector * bytes_per_sector;
   return geometry;

@@ -18,11 +18,11 @@ struct fat_geometry {
   std::uint32_t bytes_per_sector = 0;
   std::uint32_t sectors_per_cluster = 0;
   std::uint32_t cluster_count = 0;
-  std::uint64_t fat_offset = 0;      // the FAT in use
-  std::uint64_t root_offset = 0;     // the fixed root of FAT12 and FAT16
-  std::uint32_t root_entries = 0;    // slots in that fixed root
-  std::uint32_t root_cluster = 0;    // FAT32; not checked here, it may be out of range
-  std::uint64_t data_offset = 0;     // cluster 2
+  std::uint64_t fat_offset = 0;    // the FAT in use
+  std::uint64_t root_offset = 0;   // the fixed root of FAT12 and FAT16
+  std::uint32_t root_entries = 0;  // slots in that fixed root
+  std::uint32_t root_cluster = 0;  // FAT32; not checked here, it may be out of range
+  std::uint64_t data_offset = 0;   // cluster 2
 
   std::uint32_t cluster_bytes() const { return bytes_per_sector * sectors_per_cluster; }
   bool is_cluster(std::uint32_t cluster) const {
@@ -41,8 +41,7 @@ std::uint64_t fat_entry_bytes(fat_kind kind, std::uint64_t entries);
 /// `image_size` bytes. Nothing when a field is out of its range or the volume's reserved
 /// sectors, FATs and fixed root do not fit the image.
 std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> sector,
-                                             std::uint64_t volume_offset,
-                                             std::uint64_t image_size);
+                                             std::uint64_t volume_offset, std::uint64_t image_size);
 
 /// The volume of an image: the image itself when it starts with a valid boot sector,
 /// otherwise the first FAT partition of its MBR. Nothing when neither holds one.

@@ -1,6 +1,7 @@
 // Damaged images: a bad boot sector is an invalid drive; a bad chain, a loop or a cut
 // ends the listing of that directory with what was read so far.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -152,22 +153,25 @@ TEST_F(damaged_floppy, a_bad_boot_sector_is_an_invalid_drive) {
       {"fewer sectors than the FATs and root", 19, 20, 2},
   };
   for (const auto& c : cases) {
-    const auto image = damaged([&](const std::string& path, const layout&) {
-      write_le(path, c.at, c.value, c.width);
-    });
+    const auto image = damaged(
+        [&](const std::string& path, const layout&) { write_le(path, c.at, c.value, c.width); });
     EXPECT_FALSE(fat_volume::open_file(image)) << c.name;
   }
-  const std::pair<const char*, std::uintmax_t> cuts[] = {
-      {"empty", 0}, {"half a boot sector", 300}, {"cut inside the FAT", 4000},
-      {"cut inside the root", 19 * 512 + 100}};
+  const std::pair<const char*, std::uintmax_t> cuts[] = {{"empty", 0},
+                                                         {"half a boot sector", 300},
+                                                         {"cut inside the FAT", 4000},
+                                                         {"cut inside the root", 19 * 512 + 100}};
   for (const auto& [name, size] : cuts) {
-    const auto image = damaged([&](const std::string& path, const layout&) {
-      std::filesystem::resize_file(path, size);
-    });
+    const auto image = damaged(
+        [&](const std::string& path, const layout&) { std::filesystem::resize_file(path, size); });
     EXPECT_FALSE(fat_volume::open_file(image)) << name;
   }
   EXPECT_FALSE(fat_volume::open_file(folder_.file("no such image")));
   EXPECT_FALSE(fat_volume::open_file(folder_.path())) << "a folder";
+  const std::string fifo = folder_.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(fat_volume::open_file(fifo)) << "a FIFO, without waiting for a writer";
+  EXPECT_FALSE(fat_volume::open_file("/dev/zero")) << "a character device";
   EXPECT_TRUE(fat_volume::open_file(base_)) << "the undamaged image";
 }
 
@@ -182,10 +186,8 @@ TEST_F(damaged_floppy, a_broken_chain_ends_the_listing_where_it_breaks) {
        [&](auto& p, auto& l) { set_fat12_entry(p, l, second_, sub_cluster_); }, 32},
       {"first cluster leads to itself",
        [&](auto& p, auto& l) { set_fat12_entry(p, l, sub_cluster_, sub_cluster_); }, 16},
-      {"chain to cluster 0", [&](auto& p, auto& l) { set_fat12_entry(p, l, sub_cluster_, 0); },
-       16},
-      {"chain to cluster 1", [&](auto& p, auto& l) { set_fat12_entry(p, l, sub_cluster_, 1); },
-       16},
+      {"chain to cluster 0", [&](auto& p, auto& l) { set_fat12_entry(p, l, sub_cluster_, 0); }, 16},
+      {"chain to cluster 1", [&](auto& p, auto& l) { set_fat12_entry(p, l, sub_cluster_, 1); }, 16},
       {"chain beyond the volume",
        [&](auto& p, auto& l) {
          set_fat12_entry(p, l, sub_cluster_, static_cast<std::uint32_t>(l.cluster_count + 2));
@@ -194,8 +196,7 @@ TEST_F(damaged_floppy, a_broken_chain_ends_the_listing_where_it_breaks) {
       {"bad cluster mark", [&](auto& p, auto& l) { set_fat12_entry(p, l, sub_cluster_, 0xFF7); },
        16},
       {"image cut inside the second cluster",
-       [&](auto& p, auto& l) { std::filesystem::resize_file(p, l.cluster_at(second_) + 100); },
-       16},
+       [&](auto& p, auto& l) { std::filesystem::resize_file(p, l.cluster_at(second_) + 100); }, 16},
       {"an empty slot ends it",
        [&](auto& p, auto& l) { write_le(p, l.cluster_at(sub_cluster_) + 5 * 32, 0, 1); }, 5},
   };
@@ -212,16 +213,17 @@ TEST_F(damaged_floppy, a_directory_that_holds_itself_or_an_ancestor_is_not_enter
   const auto image = damaged([&](const std::string& p, const layout& l) {
     const std::uint64_t sub = l.cluster_at(sub_cluster_);
     // F00 becomes SUB itself, F01 the root, F02 a cluster outside the volume.
-    for (const auto& [name, cluster] : {std::pair<const char*, std::uint64_t>{"F00        ", sub_cluster_},
-                                        {"F01        ", 0},
-                                        {"F02        ", l.cluster_count + 2}}) {
+    for (const auto& [name, cluster] :
+         {std::pair<const char*, std::uint64_t>{"F00        ", sub_cluster_},
+          {"F01        ", 0},
+          {"F02        ", l.cluster_count + 2}}) {
       const std::uint64_t slot = slot_of(p, sub, 16, name);
       write_le(p, slot + 11, attr_directory, 1);
       write_le(p, slot + 26, cluster, 2);
     }
     // DEEP's F03 would lead back to SUB.
-    const std::uint32_t deep = static_cast<std::uint32_t>(
-        field(p, slot_of(p, sub, 16, "DEEP       ") + 26, 2));
+    const std::uint32_t deep =
+        static_cast<std::uint32_t>(field(p, slot_of(p, sub, 16, "DEEP       ") + 26, 2));
     const std::uint64_t loop = l.cluster_at(deep) + 2 * 32;
     write_le(p, loop, le({'F', '0', '3', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}), 8);
     write_le(p, loop + 8, le({' ', ' ', ' '}), 3);
@@ -240,6 +242,36 @@ TEST_F(damaged_floppy, a_directory_that_holds_itself_or_an_ancestor_is_not_enter
   ASSERT_TRUE(deep);
   EXPECT_EQ(names_in(*volume, *deep), (std::vector<std::string>{".", "..", "F03"}));
   EXPECT_FALSE(volume->lookup_directory(*deep, "F03")) << "its parent";
+}
+
+TEST_F(damaged_floppy, a_cross_linked_directory_is_entered_by_its_first_way_only) {
+  // F04 and F05 in SUB, and F06 in DEEP, all made to point at EMPTY's cluster.
+  const auto image = damaged([&](const std::string& p, const layout& l) {
+    run_tool("mmd -i " + shell_quote(p) + " ::EMPTY");
+    const std::uint64_t empty = field(p, slot_of(p, l.root_offset, 224, "EMPTY      ") + 26, 2);
+    const std::uint64_t sub = l.cluster_at(sub_cluster_);
+    const std::uint64_t deep = field(p, slot_of(p, sub, 16, "DEEP       ") + 26, 2);
+    for (const char* name : {"F04        ", "F05        "}) {
+      const std::uint64_t slot = slot_of(p, sub, 16, name);
+      write_le(p, slot + 11, attr_directory, 1);
+      write_le(p, slot + 26, empty, 2);
+    }
+    const std::uint64_t slot = l.cluster_at(deep) + 2 * 32;
+    testing::write_bytes(p, slot,
+                         {'F', '0', '6', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', attr_directory});
+    write_le(p, slot + 26, empty, 2);
+  });
+  auto volume = fat_volume::open_file(image);
+  ASSERT_TRUE(volume);
+  const auto sub = volume->lookup_directory(volume->root(), "SUB");
+  ASSERT_TRUE(sub);
+  const auto deep_dir = volume->lookup_directory(*sub, "DEEP");
+  ASSERT_TRUE(deep_dir);
+  EXPECT_TRUE(volume->lookup_directory(*sub, "F05")) << "the first way found";
+  EXPECT_TRUE(volume->lookup_directory(*sub, "F05")) << "the same way again";
+  EXPECT_FALSE(volume->lookup_directory(*sub, "F04")) << "another entry of the same parent";
+  EXPECT_FALSE(volume->lookup_directory(*deep_dir, "F06")) << "another parent";
+  EXPECT_FALSE(volume->lookup_directory(volume->root(), "EMPTY")) << "even its own entry, later";
 }
 
 TEST_F(damaged_floppy, an_mbr_without_a_usable_fat_partition_is_an_invalid_drive) {
@@ -274,8 +306,7 @@ class damaged_fat32 : public ::testing::Test {
   void SetUp() override {
     testing::make_fat_image(base_, 34000, "-F 32 -s 1");
     std::ofstream(folder_.file("A.TXT")) << "a";
-    run_tool("mcopy -i " + shell_quote(base_) + " " + shell_quote(folder_.file("A.TXT")) +
-             " ::");
+    run_tool("mcopy -i " + shell_quote(base_) + " " + shell_quote(folder_.file("A.TXT")) + " ::");
     bytes_per_sector_ = field(base_, 11, 2);
     fat_offset_ = field(base_, 14, 2) * bytes_per_sector_;
     fat_bytes_ = field(base_, 36, 4) * bytes_per_sector_;
@@ -294,8 +325,8 @@ class damaged_fat32 : public ::testing::Test {
 };
 
 TEST_F(damaged_fat32, a_root_cluster_out_of_range_gives_an_empty_root) {
-  for (const std::uint64_t root : {std::uint64_t{0}, std::uint64_t{1}, cluster_count_ + 2,
-                                   std::uint64_t{0xFFFFFFFF}}) {
+  for (const std::uint64_t root :
+       {std::uint64_t{0}, std::uint64_t{1}, cluster_count_ + 2, std::uint64_t{0xFFFFFFFF}}) {
     write_le(base_, 44, root, 4);
     auto volume = fat_volume::open_file(base_);
     ASSERT_TRUE(volume) << root;

@@ -27,8 +27,8 @@ class file_source final : public fat_image_source {
     if (!within(offset, out.size(), size_)) return false;
     std::size_t done = 0;
     while (done < out.size()) {
-      const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done,
-                                  static_cast<off_t>(offset + done));
+      const ssize_t got =
+          ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       // A file that shrank under us ends the read like any other gap.
       if (got <= 0) return false;
@@ -61,10 +61,11 @@ class memory_source final : public fat_image_source {
 }  // namespace
 
 std::unique_ptr<fat_image_source> open_image_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO named by mistake cannot hold the open; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISBLK(info.st_mode))) {
     ::close(fd);
     return nullptr;
   }

@@ -20,7 +20,8 @@ class fat_image_source {
   virtual bool read(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
 };
 
-/// The image file at `path`, opened read-only; nothing when it cannot be opened.
+/// The image file (or block device) at `path`, opened read-only; nothing when it cannot be
+/// opened or is anything else.
 std::unique_ptr<fat_image_source> open_image_file(const std::string& path);
 
 /// An image held in memory. REQUIRES: `bytes` outlives the source; they are not copied.

@@ -34,8 +34,8 @@ const std::vector<std::uint8_t>* fat_table::block(std::uint64_t index) {
 
 std::optional<std::uint32_t> fat_table::entry(std::uint32_t cluster) {
   const std::uint64_t width = geometry_.kind == fat_kind::fat32 ? 4 : 2;
-  const std::uint64_t at = geometry_.kind == fat_kind::fat12 ? cluster + cluster / 2
-                                                             : std::uint64_t{cluster} * width;
+  const std::uint64_t at =
+      geometry_.kind == fat_kind::fat12 ? cluster + cluster / 2 : std::uint64_t{cluster} * width;
   const auto* bytes = block(at / block_bytes);
   if (bytes == nullptr) return std::nullopt;
   const std::uint64_t offset = at % block_bytes;

@@ -53,8 +53,16 @@ std::optional<fat_directory> fat_volume::lookup_directory(const fat_directory& p
     const std::uint32_t cluster = found->first_cluster;
     const auto& path = parent.clusters;
     // A directory that holds itself or one above it would make the tree endless.
-    if (!geometry_.is_cluster(cluster) || std::find(path.begin(), path.end(), cluster) != path.end()) {
+    if (!geometry_.is_cluster(cluster) ||
+        std::find(path.begin(), path.end(), cluster) != path.end()) {
       return std::nullopt;
+    }
+    const std::pair<std::uint32_t, std::string> way{path.back(),
+                                                    std::string(found->entry.name_view())};
+    if (const auto known = entered_by_.find(cluster); known != entered_by_.end()) {
+      if (known->second != way) return std::nullopt;
+    } else {
+      entered_by_.emplace(cluster, way);
     }
     fat_directory child = parent;
     child.clusters.push_back(cluster);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/dos_files.h"
 #include "platform/fat_boot_sector.h"
@@ -36,9 +38,10 @@ class fat_volume {
   /// The subdirectory `name` (an 8.3 name, compared without regard to the case of a-z) of
   /// `parent`; "." is `parent` itself and ".." the directory it was reached from (the root's
   /// is the root). Nothing when there is none, when its first cluster lies outside the
-  /// volume, or when it is one of the directories that lead to it.
-  std::optional<fat_directory> lookup_directory(const fat_directory& parent,
-                                                std::string_view name);
+  /// volume, when it is one of the directories that lead to it, or when another entry has
+  /// led to it before: a directory has one parent, so a cross-linked one is entered by the
+  /// first way found only, and no walk of the tree can grow beyond the volume's directories.
+  std::optional<fat_directory> lookup_directory(const fat_directory& parent, std::string_view name);
 
   /// Total and free clusters (free ones counted in the FAT), bytes per sector and sectors
   /// per cluster. Counted once, since the volume does not change.
@@ -51,6 +54,9 @@ class fat_volume {
   fat_geometry geometry_;
   fat_table table_;
   std::optional<std::uint64_t> free_clusters_;
+  // The first cluster of each directory entered so far, with the parent and name it was
+  // entered by.
+  std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::string>> entered_by_;
 };
 
 }  // namespace vux

@@ -70,8 +70,8 @@ std::string trimmed(std::string text) {
 }
 
 std::vector<listed> mdir_listing(const std::string& image, const std::string& directory) {
-  std::istringstream lines(run_tool("mdir -a -i " + shell_quote(image) + " " +
-                                    shell_quote("::" + directory)));
+  std::istringstream lines(
+      run_tool("mdir -a -i " + shell_quote(image) + " " + shell_quote("::" + directory)));
   std::vector<listed> result;
   std::string line;
   bool in_listing = false;
@@ -87,7 +87,8 @@ std::vector<listed> mdir_listing(const std::string& image, const std::string& di
     std::istringstream rest(line.substr(12));
     std::string size, date, time;
     rest >> size >> date >> time;
-    listed l{extension.empty() ? base : base + "." + extension, size == "<DIR>" ? -1 : std::stoll(size)};
+    listed l{extension.empty() ? base : base + "." + extension,
+             size == "<DIR>" ? -1 : std::stoll(size)};
     std::sscanf(date.c_str(), "%d-%d-%d", &l.year, &l.month, &l.day);
     std::sscanf(time.c_str(), "%d:%d", &l.hour, &l.minute);
     result.push_back(l);
@@ -128,10 +129,10 @@ void fill_volume(const scratch_folder& folder, const std::string& image) {
     const char* stamp;
   };
   const host_file files[] = {
-      {"HELLO.TXT", 6, "2021-03-04 05:06:07"},       {"Long file name.txt", 1000, "1999-12-31 23:59:58"},
-      {"BIG.BIN", 5000, "2010-06-15 12:00:00"},      {"HIDDEN.DAT", 1, "2001-01-01 00:00:00"},
-      {"SYSTEM.DAT", 2, "2002-02-02 02:02:02"},      {"READONLY.DAT", 3, "2003-03-03 03:03:03"},
-      {"PLAIN.DAT", 4, "2004-04-04 04:04:04"},       {"NOEXT", 513, "2005-05-05 05:05:05"},
+      {"HELLO.TXT", 6, "2021-03-04 05:06:07"},  {"Long file name.txt", 1000, "1999-12-31 23:59:58"},
+      {"BIG.BIN", 5000, "2010-06-15 12:00:00"}, {"HIDDEN.DAT", 1, "2001-01-01 00:00:00"},
+      {"SYSTEM.DAT", 2, "2002-02-02 02:02:02"}, {"READONLY.DAT", 3, "2003-03-03 03:03:03"},
+      {"PLAIN.DAT", 4, "2004-04-04 04:04:04"},  {"NOEXT", 513, "2005-05-05 05:05:05"},
   };
   std::string copy = "mcopy -m" + i;
   for (const auto& f : files) {
@@ -197,9 +198,12 @@ TEST(fat_volume, lists_what_mtools_lists) {
     EXPECT_EQ(hello->entry.date, pack_dos_date(2021, 3, 4));
     EXPECT_EQ(hello->entry.time, pack_dos_time(5, 6, 6));
     const std::pair<const char*, int> attributes[] = {
-        {"HIDDEN.DAT", attr_hidden | attr_archive}, {"SYSTEM.DAT", attr_system | attr_archive},
-        {"READONLY.DAT", attr_read_only | attr_archive}, {"PLAIN.DAT", 0},
-        {"LONGFI~1.TXT", attr_archive}, {"SUB", attr_directory}};
+        {"HIDDEN.DAT", attr_hidden | attr_archive},
+        {"SYSTEM.DAT", attr_system | attr_archive},
+        {"READONLY.DAT", attr_read_only | attr_archive},
+        {"PLAIN.DAT", 0},
+        {"LONGFI~1.TXT", attr_archive},
+        {"SUB", attr_directory}};
     for (const auto& [name, attribute] : attributes) {
       const fat_entry* e = find_named(root, name);
       ASSERT_NE(e, nullptr) << name;
