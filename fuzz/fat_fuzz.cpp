@@ -18,19 +18,18 @@ void walk_tree(vux::fat_volume& volume) {
   while (!pending.empty() && directories++ < max_directories) {
     const vux::fat_directory directory = pending.back();
     pending.pop_back();
-    std::vector<std::string> children;
+    std::vector<vux::fat_entry> children;
     auto cursor = volume.list(directory);
     while (const auto found = cursor.next()) {
-      const std::string name(found->entry.name_view());
-      if ((found->entry.attribute & vux::attr_directory) != 0 && name != "." && name != "..") {
-        children.push_back(name);
-      }
+      if ((found->entry.attribute & vux::attr_directory) != 0) children.push_back(*found);
     }
-    volume.lookup_directory(directory, ".");
     volume.lookup_directory(directory, "..");
-    for (const auto& name : children) {
-      auto child = volume.lookup_directory(directory, name);
-      if (child) pending.push_back(*child);
+    for (const auto& child : children) {
+      const std::string name(child.entry.name_view());
+      if (name == "." || name == "..") continue;
+      // Both ways in: by the entry, and by the name as a path would give it.
+      volume.lookup_directory(directory, name);
+      if (auto entered = volume.enter(directory, child)) pending.push_back(*entered);
     }
   }
 }

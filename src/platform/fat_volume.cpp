@@ -12,6 +12,11 @@ bool same_short_name(std::string_view a, std::string_view b) {
                     [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
 }
 
+bool is_directory_entry(const fat_entry& found) {
+  return (found.entry.attribute & attr_directory) != 0 &&
+         (found.entry.attribute & attr_volume_label) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<fat_volume> fat_volume::open(std::unique_ptr<fat_image_source> image) {
@@ -38,37 +43,45 @@ fat_directory_cursor fat_volume::list(const fat_directory& directory) {
 
 std::optional<fat_directory> fat_volume::lookup_directory(const fat_directory& parent,
                                                           std::string_view name) {
-  if (parent.clusters.empty()) return std::nullopt;
-  if (name == ".") return parent;
-  if (name == "..") {
-    fat_directory up = parent;
-    if (!up.is_root()) up.clusters.pop_back();
-    return up;
-  }
+  if (name == "." || name == "..") return step_to_dot(parent, name);
   auto cursor = list(parent);
   while (const auto found = cursor.next()) {
-    const std::uint8_t attribute = found->entry.attribute;
-    if ((attribute & attr_directory) == 0 || (attribute & attr_volume_label) != 0) continue;
-    if (!same_short_name(found->entry.name_view(), name)) continue;
-    const std::uint32_t cluster = found->first_cluster;
-    const auto& path = parent.clusters;
-    // A directory that holds itself or one above it would make the tree endless.
-    if (!geometry_.is_cluster(cluster) ||
-        std::find(path.begin(), path.end(), cluster) != path.end()) {
-      return std::nullopt;
+    if (is_directory_entry(*found) && same_short_name(found->entry.name_view(), name)) {
+      return enter(parent, *found);
     }
-    const std::pair<std::uint32_t, std::string> way{path.back(),
-                                                    std::string(found->entry.name_view())};
-    if (const auto known = entered_by_.find(cluster); known != entered_by_.end()) {
-      if (known->second != way) return std::nullopt;
-    } else {
-      entered_by_.emplace(cluster, way);
-    }
-    fat_directory child = parent;
-    child.clusters.push_back(cluster);
-    return child;
   }
   return std::nullopt;
+}
+
+std::optional<fat_directory> fat_volume::enter(const fat_directory& parent,
+                                               const fat_entry& entry) {
+  if (!is_directory_entry(entry) || parent.clusters.empty()) return std::nullopt;
+  const std::string_view name = entry.entry.name_view();
+  if (name == "." || name == "..") return step_to_dot(parent, name);
+  const std::uint32_t cluster = entry.first_cluster;
+  const auto& path = parent.clusters;
+  // A directory that holds itself or one above it would make the tree endless.
+  if (!geometry_.is_cluster(cluster) ||
+      std::find(path.begin(), path.end(), cluster) != path.end()) {
+    return std::nullopt;
+  }
+  const std::pair<std::uint32_t, std::string> way{path.back(), std::string(name)};
+  if (const auto known = entered_by_.find(cluster); known != entered_by_.end()) {
+    if (known->second != way) return std::nullopt;
+  } else {
+    entered_by_.emplace(cluster, way);
+  }
+  fat_directory child = parent;
+  child.clusters.push_back(cluster);
+  return child;
+}
+
+std::optional<fat_directory> fat_volume::step_to_dot(const fat_directory& parent,
+                                                     std::string_view name) const {
+  if (parent.clusters.empty()) return std::nullopt;
+  fat_directory to = parent;
+  if (name == ".." && !to.is_root()) to.clusters.pop_back();
+  return to;
 }
 
 disk_space fat_volume::free_space() {

@@ -43,12 +43,18 @@ class fat_volume {
   /// first way found only, and no walk of the tree can grow beyond the volume's directories.
   std::optional<fat_directory> lookup_directory(const fat_directory& parent, std::string_view name);
 
+  /// The directory that `entry`, delivered by a walk of `parent`, names; the same checks
+  /// and answers as `lookup_directory`, without reading `parent` again.
+  std::optional<fat_directory> enter(const fat_directory& parent, const fat_entry& entry);
+
   /// Total and free clusters (free ones counted in the FAT), bytes per sector and sectors
   /// per cluster. Counted once, since the volume does not change.
   disk_space free_space();
 
  private:
   fat_volume(std::unique_ptr<fat_image_source> image, const fat_geometry& geometry);
+  std::optional<fat_directory> step_to_dot(const fat_directory& parent,
+                                           std::string_view name) const;
 
   std::unique_ptr<fat_image_source> image_;
   fat_geometry geometry_;

@@ -275,6 +275,28 @@ TEST(fat_volume, looks_up_directories_by_short_name) {
   }
 }
 
+TEST(fat_volume, enters_a_directory_from_its_entry_as_lookup_finds_it) {
+  scratch_folder folder;
+  const std::string image = folder.file("enter.img");
+  make_fat_image(image, 1440);
+  fill_volume(folder, image);
+  auto volume = fat_volume::open_file(image);
+  ASSERT_TRUE(volume);
+  const fat_directory root = volume->root();
+  for (const fat_directory& directory : {root, *volume->lookup_directory(root, "SUB")}) {
+    auto cursor = volume->list(directory);
+    while (const auto entry = cursor.next()) {
+      const auto name = entry->entry.name_view();
+      const auto entered = volume->enter(directory, *entry);
+      const auto found = volume->lookup_directory(directory, name);
+      ASSERT_EQ(entered.has_value(), found.has_value()) << name;
+      if (entered) {
+        EXPECT_EQ(entered->clusters, found->clusters) << name;
+      }
+    }
+  }
+}
+
 TEST(fat_volume, memory_and_file_give_the_same_volume) {
   scratch_folder folder;
   const std::string image = folder.file("same.img");
