@@ -300,6 +300,41 @@ TEST_F(damaged_floppy, an_mbr_without_a_usable_fat_partition_is_an_invalid_drive
   EXPECT_FALSE(fat_volume::open_file(unsigned_disk)) << "no boot signature";
 }
 
+TEST(damaged_fat16, a_directory_ends_after_the_most_slots_a_directory_may_have) {
+  scratch_folder folder;
+  const std::string image = folder.file("long.img");
+  testing::make_fat_image(image, 4200, "-F 16 -s 1");
+  run_tool("mmd -i " + shell_quote(image) + " ::SUB");
+  const layout l(image);
+  const auto sub = static_cast<std::uint32_t>(
+      field(image, slot_of(image, l.root_offset, 512, "SUB        ") + 26, 2));
+  // SUB becomes a chain of 4,200 clusters of 16 entries each, 67,200 in all.
+  constexpr std::uint32_t first = 1000, more = 4199;
+  std::vector<std::uint8_t> slot = {'E', ' ', ' ', ' ', ' ', ' ',
+                                    ' ', ' ', 'T', 'X', 'T', attr_archive};
+  slot.resize(32);
+  std::vector<std::uint8_t> clusters;
+  for (std::uint32_t i = 0; i < (more + 1) * 16; ++i) {
+    clusters.insert(clusters.end(), slot.begin(), slot.end());
+  }
+  testing::write_bytes(image, l.cluster_at(first), {clusters.begin() + 512, clusters.end()});
+  testing::write_bytes(image, l.cluster_at(sub), {clusters.begin(), clusters.begin() + 512});
+  std::vector<std::uint8_t> chain;
+  for (std::uint32_t next = first + 1; next < first + more; ++next) {
+    chain.push_back(static_cast<std::uint8_t>(next));
+    chain.push_back(static_cast<std::uint8_t>(next >> 8));
+  }
+  chain.insert(chain.end(), {0xFF, 0xFF});
+  testing::write_bytes(image, l.fat_offset + first * 2, chain);
+  write_le(image, l.fat_offset + sub * 2, first, 2);
+
+  auto volume = fat_volume::open_file(image);
+  ASSERT_TRUE(volume);
+  const auto directory = volume->lookup_directory(volume->root(), "SUB");
+  ASSERT_TRUE(directory);
+  EXPECT_EQ(names_in(*volume, *directory).size(), 65536u);
+}
+
 // FAT32 keeps its root in a cluster chain, which need not start at 2.
 class damaged_fat32 : public ::testing::Test {
  protected:
