@@ -236,13 +236,22 @@ TEST(fat_volume, lists_what_mtools_lists) {
   }
 }
 
-TEST(fat_volume, looks_up_directories_by_short_name) {
-  scratch_folder folder;
-  const std::string image = folder.file("lookup.img");
-  make_fat_image(image, 1440);
-  fill_volume(folder, image);
-  auto volume = fat_volume::open_file(image);
-  ASSERT_TRUE(volume);
+class filled_floppy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    make_fat_image(image_, 1440);
+    fill_volume(folder_, image_);
+    volume_ = fat_volume::open_file(image_);
+    ASSERT_TRUE(volume_);
+  }
+
+  scratch_folder folder_;
+  std::string image_ = folder_.file("floppy.img");
+  std::unique_ptr<fat_volume> volume_;
+};
+
+TEST_F(filled_floppy, looks_up_directories_by_short_name) {
+  fat_volume* volume = volume_.get();
   const fat_directory root = volume->root();
   const auto sub = volume->lookup_directory(root, "SUB");
   ASSERT_TRUE(sub);
@@ -275,13 +284,8 @@ TEST(fat_volume, looks_up_directories_by_short_name) {
   }
 }
 
-TEST(fat_volume, enters_a_directory_from_its_entry_as_lookup_finds_it) {
-  scratch_folder folder;
-  const std::string image = folder.file("enter.img");
-  make_fat_image(image, 1440);
-  fill_volume(folder, image);
-  auto volume = fat_volume::open_file(image);
-  ASSERT_TRUE(volume);
+TEST_F(filled_floppy, enters_a_directory_from_its_entry_as_lookup_finds_it) {
+  fat_volume* volume = volume_.get();
   const fat_directory root = volume->root();
   for (const fat_directory& directory : {root, *volume->lookup_directory(root, "SUB")}) {
     auto cursor = volume->list(directory);
@@ -297,15 +301,10 @@ TEST(fat_volume, enters_a_directory_from_its_entry_as_lookup_finds_it) {
   }
 }
 
-TEST(fat_volume, memory_and_file_give_the_same_volume) {
-  scratch_folder folder;
-  const std::string image = folder.file("same.img");
-  make_fat_image(image, 1440);
-  fill_volume(folder, image);
-  const auto bytes = testing::read_whole_file(image);
-  auto from_file = fat_volume::open_file(image);
+TEST_F(filled_floppy, memory_and_file_give_the_same_volume) {
+  const auto bytes = testing::read_whole_file(image_);
+  fat_volume* from_file = volume_.get();
   auto from_memory = fat_volume::open(memory_image(bytes));
-  ASSERT_TRUE(from_file);
   ASSERT_TRUE(from_memory);
   EXPECT_EQ(names_of(list_all(*from_file, from_file->root())),
             names_of(list_all(*from_memory, from_memory->root())));
