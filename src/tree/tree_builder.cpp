@@ -1,6 +1,7 @@
 #include "tree/tree_builder.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "driver/run.h"
 #include "tree/tree_browser.h"
@@ -24,9 +25,13 @@ void walk_tree(run& r, const std::string& path, int depth) {
   if (!r.os.files.find_first(path + "\\*.*", attr_directory, record)) return;
   r.tree.tree_lines.push_back(tree_line(path, depth));
   ++r.tree.tree_dir_count;
+  // A damaged disk can hold one name twice; both would lead to the same folder, and a chain
+  // of such folders would double the walk at every level.
+  std::unordered_set<std::string> walked;
   do {
     const file_entry& entry = record.entry;
     if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
+    if (!walked.insert(entry.name).second) continue;
     std::string child = path + "\\" + entry.name;
     if (child.size() > longest_walk_path) continue;
     walk_tree(r, child, depth + 1);

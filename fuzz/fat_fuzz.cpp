@@ -1,0 +1,45 @@
+// libFuzzer entry over the FAT reader: any bytes as an image, every directory walked.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/fat_volume.h"
+
+namespace {
+
+// Enough to reach deep trees; the reader itself keeps cross-linked trees from growing.
+constexpr int max_directories = 256;
+
+void walk_tree(vux::fat_volume& volume) {
+  std::vector<vux::fat_directory> pending{volume.root()};
+  int directories = 0;
+  while (!pending.empty() && directories++ < max_directories) {
+    const vux::fat_directory directory = pending.back();
+    pending.pop_back();
+    std::vector<vux::fat_entry> children;
+    auto cursor = volume.list(directory);
+    while (const auto found = cursor.next()) {
+      if ((found->entry.attribute & vux::attr_directory) != 0) children.push_back(*found);
+    }
+    volume.lookup_directory(directory, "..");
+    for (const auto& child : children) {
+      const std::string name(child.entry.name_view());
+      if (name == "." || name == "..") continue;
+      // Both ways in: by the entry, and by the name as a path would give it.
+      volume.lookup_directory(directory, name);
+      if (auto entered = volume.enter(directory, child)) pending.push_back(*entered);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto volume = vux::fat_volume::open(vux::memory_image(std::span(data, size)));
+  if (!volume) return 0;
+  volume->free_space();
+  walk_tree(*volume);
+  return 0;
+}

@@ -1,0 +1,114 @@
+#include "support/fat_images.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace vux::testing {
+
+scratch_folder::scratch_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vux-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+scratch_folder::~scratch_folder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string shell_quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string run_tool(const std::string& command) {
+  const std::string full =
+      "MTOOLS_SKIP_CHECK=1 MTOOLSRC=/dev/null LC_ALL=C TZ=UTC " + command + " 2>&1";
+  FILE* pipe = popen(full.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("popen failed: " + command);
+  std::string output;
+  char buffer[4096];
+  while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+  const int status = pclose(pipe);
+  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("failed: " + command + "\n" + output);
+  }
+  return output;
+}
+
+void make_fat_image(const std::string& image, int kilobytes, const std::string& options) {
+  run_tool("mkfs.fat -C -i 1234ABCD " + options + " " + shell_quote(image) + " " +
+           std::to_string(kilobytes));
+}
+
+void make_host_file(const std::string& path, std::size_t size, const std::string& stamp,
+                    char fill) {
+  std::ofstream(path, std::ios::binary) << std::string(size, fill);
+  run_tool("touch -d " + shell_quote(stamp) + " " + shell_quote(path));
+}
+
+void make_mbr_disk(const std::string& disk, const std::vector<partition>& entries,
+                   const std::string& volume, std::uint32_t volume_start) {
+  std::vector<std::uint8_t> mbr(512, 0);
+  for (std::size_t i = 0; i < entries.size() && i < 4; ++i) {
+    const std::size_t at = 446 + i * 16;
+    mbr[at + 4] = entries[i].type;
+    for (int b = 0; b < 4; ++b) {
+      mbr[at + 8 + b] = static_cast<std::uint8_t>(entries[i].start >> (8 * b));
+      mbr[at + 12 + b] = static_cast<std::uint8_t>(entries[i].sectors >> (8 * b));
+    }
+  }
+  mbr[510] = 0x55;
+  mbr[511] = 0xAA;
+  std::ofstream out(disk, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(mbr.data()), 512);
+  const std::vector<char> gap((volume_start - 1) * 512u, 0);
+  out.write(gap.data(), static_cast<std::streamsize>(gap.size()));
+  std::ifstream in(volume, std::ios::binary);
+  out << in.rdbuf();
+}
+
+std::vector<std::uint8_t> read_bytes(const std::string& path, std::uint64_t offset,
+                                     std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::vector<std::uint8_t> bytes(count);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+  if (!in) throw std::runtime_error("short read from " + path);
+  return bytes;
+}
+
+void write_bytes(const std::string& path, std::uint64_t offset,
+                 const std::vector<std::uint8_t>& bytes) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("write failed to " + path);
+}
+
+void write_le(const std::string& path, std::uint64_t offset, std::uint64_t value, int width) {
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < width; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  write_bytes(path, offset, bytes);
+}
+
+std::vector<std::uint8_t> read_whole_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace vux::testing

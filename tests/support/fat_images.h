@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vux::testing {
+
+/// A fresh folder under the system's temporary folder, removed with all it holds.
+class scratch_folder {
+ public:
+  scratch_folder();
+  ~scratch_folder();
+  scratch_folder(const scratch_folder&) = delete;
+  scratch_folder& operator=(const scratch_folder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+/// `text` quoted for the shell.
+std::string shell_quote(const std::string& text);
+
+/// Runs `command` through the shell with mtools set up to need no configuration (and the
+/// C locale and UTC, so that their dates and figures are stable); returns its standard
+/// output. Throws when it fails.
+std::string run_tool(const std::string& command);
+
+/// Makes an image of `kilobytes` with mkfs.fat and `options` (e.g. "-F 16 -s 1").
+void make_fat_image(const std::string& image, int kilobytes, const std::string& options = {});
+
+/// Writes a file of `size` bytes of `fill`, its modification time set to `stamp` (touch -d).
+void make_host_file(const std::string& path, std::size_t size, const std::string& stamp,
+                    char fill = 'x');
+
+/// A partitioned disk: an MBR whose partition table holds `entries`, with `volume` copied
+/// in at its entry's start. Sectors of 512 bytes.
+struct partition {
+  std::uint8_t type;
+  std::uint32_t start;
+  std::uint32_t sectors;
+};
+void make_mbr_disk(const std::string& disk, const std::vector<partition>& entries,
+                   const std::string& volume, std::uint32_t volume_start);
+
+/// Raw file edits for damaging images.
+std::vector<std::uint8_t> read_bytes(const std::string& path, std::uint64_t offset,
+                                     std::size_t count);
+void write_bytes(const std::string& path, std::uint64_t offset,
+                 const std::vector<std::uint8_t>& bytes);
+void write_le(const std::string& path, std::uint64_t offset, std::uint64_t value, int width);
+std::vector<std::uint8_t> read_whole_file(const std::string& path);
+
+}  // namespace vux::testing
