@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_decoder.h"
 #include "support/screen_run.h"
 
 namespace vux {
@@ -180,7 +181,7 @@ TEST(view_list, one_line_moves_agree_with_a_full_redraw) {
             const auto& key = choices[random() % (with_page_keys ? 12 : 8)];
             if (key.size() < 2) continue;
             const int scan = *(key.begin() + 1);
-            redrawn = redrawn || (scan != 72 && scan != 80 && scan != 59);
+            redrawn = redrawn || (scan != scan_up && scan != scan_down && scan != 59);
             view_scan_key(rig.r, cells, view, scan);
           }
           screen_run fresh(25, page_lines);
