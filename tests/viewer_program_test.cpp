@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -82,8 +84,9 @@ bool shows(const std::vector<std::string>& screen, int from_row,
 bool wait_for_page(tmux_session& s, const numbered_drive& drive, int top, int rows = 25,
                    int from_row = 0) {
   return s.wait_for_screen(
-      [&](const auto& screen) { return shows(screen, from_row, page(top, rows, drive.cells()),
-                                             drive.count); },
+      [&](const auto& screen) {
+        return shows(screen, from_row, page(top, rows, drive.cells()), drive.count);
+      },
       "the page from cell " + std::to_string(top) + " on row " + std::to_string(from_row));
 }
 
@@ -251,7 +254,8 @@ TEST(viewer_program, esc_enter_and_the_end_of_input_end_it_with_the_terminal_res
     const char* command;
     const char* key;  // null: none
   };
-  const way_out cases[] = {{"vux -v", "Escape"}, {"vux -v", "Enter"}, {"vux -v </dev/null", nullptr}};
+  const way_out cases[] = {
+      {"vux -v", "Escape"}, {"vux -v", "Enter"}, {"vux -v </dev/null", nullptr}};
   tmux_session s(drive.options());
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.key ? std::string(", ") + c.key : ""));
@@ -265,6 +269,27 @@ TEST(viewer_program, esc_enter_and_the_end_of_input_end_it_with_the_terminal_res
     EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
     EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
   }
+}
+
+// Redirected, the viewer's pages go to the output as plain rows and the keys still count.
+TEST(viewer_program, redirected_output_gets_the_pages_as_plain_rows) {
+  numbered_drive drive(100);
+  testing::program_call call;
+  call.args = {"-v"};
+  call.env["VUX_DRIVE_C"] = drive.folder.path();
+  call.working_dir = drive.folder.path();
+  call.input = "\x1b[B\x1b[6~";  // Down, PgDn, then the end of input ends it
+  const auto result = testing::run_vux_program(call);
+  EXPECT_EQ(result.exit_code, 0);
+  ASSERT_EQ(result.output.substr(0, 2), "\n+");
+  std::istringstream rows(result.output.substr(3));
+  std::vector<std::string> shown;
+  for (std::string row; std::getline(rows, row);) shown.push_back(cells_of(row, drive.count));
+  auto expected = page(0, 25, drive.cells());
+  const auto second = page(26, 25, drive.cells());
+  expected.insert(expected.end(), second.begin(), second.end());
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

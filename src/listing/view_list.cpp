@@ -17,8 +17,8 @@ int cell_count(const std::vector<std::string>& cells) { return static_cast<int>(
 int rows_for(int cells) { return cells / 2 + cells % 2; }
 
 // Screen row `row` of a one-line move: cell `left`, the bar, cell `right`.
-void draw_view_row(run& r, const std::vector<std::string>& cells, const view_state& view,
-                   int row, int left, int right) {
+void draw_view_row(run& r, const std::vector<std::string>& cells, const view_state& view, int row,
+                   int left, int right) {
   const int at = view.page.origin + row;
   put_row_text(r, cells[static_cast<std::size_t>(left)], at, 0, r.screen_attr);
   put_row_text(r, "|", at, bar_column, r.screen_attr);

@@ -67,12 +67,16 @@ TEST(view_list, the_examples_on_a_25_row_screen) {
        0,
        9},
       {"count 100: End", 102, {keys::end, keys::escape}, 52, 0, 3},
-      {"count 100: Down at the end does nothing", 102, {keys::end, keys::down, keys::enter}, 52,
-       0, 5},
+      {"count 100: Down at the end does nothing",
+       102,
+       {keys::end, keys::down, keys::enter},
+       52,
+       0,
+       5},
       {"count 100: PgDn from 40 goes to 52",
        102,
-       {keys::end, keys::up, keys::up, keys::up, keys::up, keys::up, keys::up, keys::up,
-        keys::up, keys::up, keys::up, keys::up, keys::up, keys::page_down, keys::escape},
+       {keys::end, keys::up, keys::up, keys::up, keys::up, keys::up, keys::up, keys::up, keys::up,
+        keys::up, keys::up, keys::up, keys::up, keys::page_down, keys::escape},
        52,
        0,
        29},
@@ -159,17 +163,15 @@ TEST(view_list, one_line_moves_agree_with_a_full_redraw) {
   std::mt19937 random(7);
   // Page keys last, so that some sequences can leave them out.
   const std::initializer_list<int> choices[] = {
-      keys::up,   keys::down, keys::up,     keys::down,     keys::up, keys::down,
-      keys::f1,   {'x'},      keys::home,   keys::end,      keys::page_up,
-      keys::page_down};
+      keys::up, keys::down, keys::up,   keys::down, keys::up,      keys::down,
+      keys::f1, {'x'},      keys::home, keys::end,  keys::page_up, keys::page_down};
   for (const int page_lines : {10, 25, 60}) {
     for (const int earlier : {0, 3, 40}) {
       for (const int count : {21, 60, 102, 257}) {
         for (int trial = 0; trial < 6; ++trial) {
           const std::string name = "page_lines " + std::to_string(page_lines) + ", " +
                                    std::to_string(earlier) + " lines before, " +
-                                   std::to_string(count) + " cells, trial " +
-                                   std::to_string(trial);
+                                   std::to_string(count) + " cells, trial " + std::to_string(trial);
           const bool with_page_keys = trial % 2 == 1;
           screen_run rig(25, page_lines);
           rig.write_lines(earlier);

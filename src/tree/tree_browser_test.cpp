@@ -60,8 +60,11 @@ TEST(browse_tree, the_key_table) {
     int row;
   };
   const key_case cases[] = {
-      {"a short tree: Down stops on the last line", 5,
-       {keys::down, keys::down, keys::down, keys::down, keys::down, keys::down}, 0, 4},
+      {"a short tree: Down stops on the last line",
+       5,
+       {keys::down, keys::down, keys::down, keys::down, keys::down, keys::down},
+       0,
+       4},
       {"a short tree: End selects the last line", 5, {keys::end}, 0, 4},
       {"a short tree: PgDn selects the last line", 5, {keys::page_down}, 0, 4},
       {"a short tree: PgUp selects the first line", 5, {keys::end, keys::page_up}, 0, 0},
@@ -69,15 +72,30 @@ TEST(browse_tree, the_key_table) {
       {"one page: Down on the bottom row does not scroll", 25, {keys::end, keys::down}, 0, 24},
       {"Up on the first line", 40, {keys::up}, 0, 0},
       {"Down on the last line", 40, {keys::end, keys::down}, 15, 24},
-      {"Down past the bottom row scrolls", 40,
-       {keys::end, keys::home, keys::page_down, keys::page_up, keys::end, keys::up}, 15, 23},
-      {"PgUp from a top below the page height selects the first line", 40,
-       {keys::down, keys::down, keys::end, keys::up, keys::page_up}, 0, 0},
-      {"PgUp from a top of the page height keeps the row", 80,
-       {keys::down, keys::down, keys::page_down, keys::page_up}, 0, 2},
-      {"PgUp from further down moves the page", 80,
-       {keys::down, keys::down, keys::page_down, keys::page_down, keys::page_up}, 25, 2},
-      {"PgDn past the end: the last page, its last line", 40, {keys::down, keys::page_down}, 15,
+      {"Down past the bottom row scrolls",
+       40,
+       {keys::end, keys::home, keys::page_down, keys::page_up, keys::end, keys::up},
+       15,
+       23},
+      {"PgUp from a top below the page height selects the first line",
+       40,
+       {keys::down, keys::down, keys::end, keys::up, keys::page_up},
+       0,
+       0},
+      {"PgUp from a top of the page height keeps the row",
+       80,
+       {keys::down, keys::down, keys::page_down, keys::page_up},
+       0,
+       2},
+      {"PgUp from further down moves the page",
+       80,
+       {keys::down, keys::down, keys::page_down, keys::page_down, keys::page_up},
+       25,
+       2},
+      {"PgDn past the end: the last page, its last line",
+       40,
+       {keys::down, keys::page_down},
+       15,
        24},
       {"other keys do nothing", 40, {{'a'}, keys::f1, {0, 83}, {' '}}, 0, 0},
   };
@@ -186,9 +204,8 @@ TEST(browse_tree, moves_agree_with_a_full_redraw) {
         view.height = std::min(page_lines, 25);
         draw_tree_page(rig.r, 0, 0, view.highlight, view.height);
         // Page keys last, so that some sequences can leave them out.
-        const int scans[] = {scan_up,   scan_down, scan_up,  scan_down,    scan_up,
-                             scan_down, 59,        scan_home, scan_end, scan_page_up,
-                             scan_page_down};
+        const int scans[] = {scan_up, scan_down, scan_up,  scan_down,    scan_up,       scan_down,
+                             59,      scan_home, scan_end, scan_page_up, scan_page_down};
         const int choices = trial % 2 == 0 ? 7 : 11;
         for (int step = 0; step < 120; ++step) {
           tree_scan_key(rig.r, view, scans[random() % choices]);
