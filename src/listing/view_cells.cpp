@@ -77,36 +77,32 @@ std::array<std::string, n> fit_figures(const std::array<figure, n>& figures,
   }
 }
 
-constexpr std::string_view bytes_words[] = {" Bytes in ", " Files using"};
-constexpr std::string_view space_words[] = {" Kb Disk Space :", " Free"};
+// The cell: each figure followed by its words.
+std::string summary_cell(const std::array<figure, 2>& figures,
+                         const std::array<std::string_view, 2>& words) {
+  const auto shown = fit_figures(figures, words[0].size() + words[1].size());
+  std::string cell;
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    cell += shown[i];
+    cell += words[i];
+  }
+  return cell;
+}
 
 }  // namespace
 
 std::string bytes_summary_cell(std::uint64_t total_bytes, std::uint64_t count) {
-  const std::array<figure, 2> figures{{
-      {decimal(total_bytes), total_bytes, 8, rounding::up},
-      {decimal(count), count, 3, rounding::up},
-  }};
-  const auto shown = fit_figures(figures, bytes_words[0].size() + bytes_words[1].size());
-  std::string cell = shown[0];
-  cell += bytes_words[0];
-  cell += shown[1];
-  cell += bytes_words[1];
-  return cell;
+  return summary_cell({{{decimal(total_bytes), total_bytes, 8, rounding::up},
+                        {decimal(count), count, 3, rounding::up}}},
+                      {" Bytes in ", " Files using"});
 }
 
 std::string space_summary_cell(const listing_totals& totals, std::uint64_t cluster_bytes,
                                std::uint64_t free) {
-  const std::array<figure, 2> figures{{
-      {format_kb(totals, cluster_bytes), totals.total_clusters * cluster_bytes, 7, rounding::up},
-      {decimal(free), free, 9, rounding::down},
-  }};
-  const auto shown = fit_figures(figures, space_words[0].size() + space_words[1].size());
-  std::string cell = shown[0];
-  cell += space_words[0];
-  cell += shown[1];
-  cell += space_words[1];
-  return cell;
+  return summary_cell(
+      {{{format_kb(totals, cluster_bytes), totals.total_clusters * cluster_bytes, 7, rounding::up},
+        {decimal(free), free, 9, rounding::down}}},
+      {" Kb Disk Space :", " Free"});
 }
 
 std::vector<std::string> make_view_cells(run& r, const std::vector<file_entry>& table) {
