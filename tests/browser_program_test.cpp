@@ -74,12 +74,12 @@ std::string without_colours(const std::string& row) {
 
 // The page from line `top` with line top + row drawn in reverse video, and nothing else.
 bool shows_browser(const std::vector<std::string>& coloured, const tree_drive& drive, int top,
-                   int row) {
+                   int row, int page_rows) {
   if (coloured.size() != pane_rows) return false;
   for (int i = 0; i < pane_rows; ++i) {
     const std::string& shown = coloured[static_cast<std::size_t>(i)];
     const int line = top + i;
-    const std::string expected = line < drive.count() ? drive.lines[line] : "";
+    const std::string expected = i < page_rows && line < drive.count() ? drive.lines[line] : "";
     if (without_colours(shown) != expected) return false;
     const bool reverse = shown.find("\x1b[7m") != std::string::npos;
     if (reverse != (i == row)) return false;
@@ -87,10 +87,11 @@ bool shows_browser(const std::vector<std::string>& coloured, const tree_drive& d
   return true;
 }
 
-bool wait_for_browser(tmux_session& s, const tree_drive& drive, int top, int row) {
+bool wait_for_browser(tmux_session& s, const tree_drive& drive, int top, int row,
+                      int page_rows = pane_rows) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (shows_browser(s.screen_with_colours(), drive, top, row)) return true;
+    if (shows_browser(s.screen_with_colours(), drive, top, row, page_rows)) return true;
     std::this_thread::sleep_for(10ms);
   }
   ADD_FAILURE() << "waited in vain for line " << top << " at the top, row " << row
@@ -168,6 +169,35 @@ TEST(browser_program, the_edges_of_a_longer_tree) {
   ASSERT_TRUE(wait_for_browser(s, drive, 35, 23));
   s.send("Escape");
   ASSERT_TRUE(s.wait_for_prompt());
+}
+
+// PgDn then PgUp redraws the top line and row that moves of the highlight reached: the
+// screens agree, whatever -l says.
+TEST(browser_program, moves_and_redraws_agree_whatever_l_says) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(79);
+  tmux_session s(drive.options());
+  struct page_case {
+    const char* option;
+    int rows;  // of the page on the 25-row pane
+  };
+  const page_case cases[] = {{"", 25}, {" -l10", 10}, {" -l60", 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    s.run(std::string("vux -t -v") + c.option);
+    ASSERT_TRUE(wait_for_browser(s, drive, 0, 0, c.rows));
+    press(s, "Down", c.rows + 3);
+    s.send("Up");
+    ASSERT_TRUE(wait_for_browser(s, drive, 4, c.rows - 2, c.rows));
+    const auto moved = s.screen_with_colours();
+    s.send("PageDown");
+    ASSERT_TRUE(wait_for_browser(s, drive, 4 + c.rows, c.rows - 2, c.rows));
+    s.send("PageUp");
+    ASSERT_TRUE(wait_for_browser(s, drive, 4, c.rows - 2, c.rows));
+    EXPECT_EQ(s.screen_with_colours(), moved);
+    s.send("Escape");
+    ASSERT_TRUE(s.wait_for_prompt());
+  }
 }
 
 // The listing in the viewer after a pick: its name cells, top to bottom, left column first.

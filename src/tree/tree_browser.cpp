@@ -114,6 +114,7 @@ bool browse_tree(run& r) {
     print_tree(r);
     return false;
   }
+  if (r.tree.tree_lines.empty()) return false;  // nothing to pick
   tree_view view;
   view.height = page_height(r);
   view.highlight = swap_nibbles(r.screen_attr);

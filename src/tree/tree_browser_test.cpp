@@ -155,6 +155,13 @@ TEST(browse_tree, esc_leaves_the_tree_and_puts_the_cursor_below_it) {
   }
 }
 
+TEST(browse_tree, an_empty_tree_offers_nothing_to_pick) {
+  browser_rig rig(0);
+  rig.r.tree.tree_lines.clear();
+  EXPECT_FALSE(browse_tree(rig.r));
+  EXPECT_EQ(rig.con.keys_read, 0);
+}
+
 TEST(browse_tree, a_long_line_is_cut_at_column_79_and_picked_whole) {
   browser_rig rig(3);
   const std::string path = "   C:\\" + std::string(60, 'A') + "\\" + std::string(40, 'B');
