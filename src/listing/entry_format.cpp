@@ -1,63 +1,83 @@
 #include "listing/entry_format.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace vux {
 namespace {
 
 constexpr std::size_t name_field_width = 13;
+constexpr std::size_t size_field_width = 7;
 
 std::uint64_t divide_rounding_up(std::uint64_t dividend, std::uint64_t divisor) {
   return dividend / divisor + (dividend % divisor != 0 ? 1 : 0);
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string field(text);
-  if (field.size() < width) field.append(width - field.size(), ' ');
-  return field;
+// Writes `text` at `out`, blank-padded to `width`, and returns the end of the field.
+char* put_padded(char* out, std::string_view text, std::size_t width) {
+  const std::size_t length = std::min(text.size(), width);
+  std::memcpy(out, text.data(), length);
+  std::memset(out + length, ' ', width - length);
+  return out + width;
+}
+
+// Writes `value` right-justified in `width` columns. REQUIRES: it fits.
+char* put_number(char* out, std::uint64_t value, std::size_t width) {
+  char* at = out + width;
+  do {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  std::memset(out, ' ', static_cast<std::size_t>(at - out));
+  return out + width;
+}
+
+char* put_two_digits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10 % 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
 }
 
 // 8.3 names get their extension in columns 9-11; anything else (a directory, a name
 // without a dot, or one whose parts do not fit 8 and 3) is shown whole, which 13 columns
 // always hold.
-std::string name_field(const file_entry& entry) {
+char* put_name(char* out, const file_entry& entry) {
   const std::string_view name = entry.name_view();
   const std::size_t dot = name.find('.');
   const bool split = (entry.attribute & attr_directory) == 0 && dot != std::string_view::npos &&
                      dot <= 8 && name.size() - dot - 1 <= 3;
-  if (!split) return padded(name, name_field_width);
-  return padded(name.substr(0, dot), 9) + padded(name.substr(dot + 1), 4);
+  if (!split) return put_padded(out, name, name_field_width);
+  out = put_padded(out, name.substr(0, dot), 9);
+  return put_padded(out, name.substr(dot + 1), 4);
 }
 
 // Sizes that outgrow the field are shown in 1024-based units, rounded up.
-std::string size_field(std::uint64_t size) {
-  char text[32];
+char* put_size(char* out, std::uint64_t size) {
   constexpr std::uint64_t field_limit = 9'999'999;
-  if (size <= field_limit) {
-    std::snprintf(text, sizeof text, "%7llu", static_cast<unsigned long long>(size));
-    return text;
-  }
+  if (size <= field_limit) return put_number(out, size, size_field_width);
   constexpr std::uint64_t unit_limit = 999'999;
   std::uint64_t unit = 1024;
   for (const char letter : {'K', 'M', 'G', 'T'}) {
     const std::uint64_t units = divide_rounding_up(size, unit);
     if (units <= unit_limit) {
-      std::snprintf(text, sizeof text, "%6llu%c", static_cast<unsigned long long>(units), letter);
-      return text;
+      out = put_number(out, units, size_field_width - 1);
+      *out = letter;
+      return out + 1;
     }
     unit *= 1024;
   }
   // 2^63 bytes are 8192P, so petabytes hold any size.
-  const std::uint64_t units = divide_rounding_up(size, unit);
-  std::snprintf(text, sizeof text, "%6lluP", static_cast<unsigned long long>(units));
-  return text;
+  out = put_number(out, divide_rounding_up(size, unit), size_field_width - 1);
+  *out = 'P';
+  return out + 1;
 }
 
 }  // namespace
 
-std::string format_entry(const file_entry& entry, listing_totals& totals,
-                         std::uint64_t cluster_bytes) {
+entry_text format_entry(const file_entry& entry, listing_totals& totals,
+                        std::uint64_t cluster_bytes) {
   const bool directory = (entry.attribute & attr_directory) != 0;
   // Neither kind of drive delivers a negative size; taking one as empty keeps the text at
   // its width and the totals from wrapping.
@@ -73,18 +93,27 @@ std::string format_entry(const file_entry& entry, listing_totals& totals,
   const int month = (entry.date >> 5) & 0x0f;
   const int day = entry.date & 0x1f;
 
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "  %02d/%02d/%02d  %02d:%02d%c", month, day, year, hours,
-                minutes, half);
+  entry_text result;
+  char* out = put_name(result.text, entry);
+  out = directory ? put_padded(out, "  <DIR>", size_field_width) : put_size(out, size);
+  // "  mm/dd/yy  hh:mmx"
+  out = put_padded(out, "", 2);
+  out = put_two_digits(out, month);
+  *out++ = '/';
+  out = put_two_digits(out, day);
+  *out++ = '/';
+  out = put_two_digits(out, year);
+  out = put_padded(out, "", 2);
+  out = put_two_digits(out, hours);
+  *out++ = ':';
+  out = put_two_digits(out, minutes);
+  *out = half;
 
-  std::string text = name_field(entry);
-  text += directory ? "  <DIR>" : size_field(size);
-  text += stamp;
   if (!directory) {
     totals.total_bytes += size;
     totals.total_clusters += size_to_clusters(size, cluster_bytes);
   }
-  return text;
+  return result;
 }
 
 std::uint64_t size_to_clusters(std::uint64_t size, std::uint64_t cluster_bytes) {

@@ -81,7 +81,7 @@ TEST(format_entry, texts) {
   };
   for (const auto& c : cases) {
     listing_totals totals;
-    EXPECT_EQ(format_entry(c.entry, totals, 512), c.text) << c.name;
+    EXPECT_EQ(format_entry(c.entry, totals, 512).view(), c.text) << c.name;
   }
 }
 
@@ -90,14 +90,14 @@ TEST(format_entry, damaged_stamps_keep_the_width) {
   entry.date = 0xffff;  // month 15, day 31, year 2107
   entry.time = 0xffff;  // hour 31, minute 63
   listing_totals totals;
-  EXPECT_EQ(format_entry(entry, totals, 512), "README   TXT       1  15/31/07  19:63p");
+  EXPECT_EQ(format_entry(entry, totals, 512).view(), "README   TXT       1  15/31/07  19:63p");
 }
 
 TEST(format_entry, an_unterminated_name_is_not_read_past) {
   file_entry entry = make_entry("X", 0, 1, day_1989);
   std::fill(std::begin(entry.name), std::end(entry.name), 'N');
   listing_totals totals;
-  EXPECT_EQ(format_entry(entry, totals, 512), "NNNNNNNNNNNNN      1  03/15/89  02:30p");
+  EXPECT_EQ(format_entry(entry, totals, 512).view(), "NNNNNNNNNNNNN      1  03/15/89  02:30p");
 }
 
 TEST(format_entry, files_add_to_the_totals_and_directories_do_not) {

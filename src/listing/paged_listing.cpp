@@ -7,31 +7,26 @@
 #include "listing/pause_prompt.h"
 
 namespace vux {
-namespace {
-
-std::string entry_cell(run& r, const file_entry& entry) {
-  std::string text = format_entry(entry, r.totals, r.disk.cluster_bytes);
-  if (text.size() < entry_text_width) text.append(entry_text_width - text.size(), ' ');
-  return text;
-}
-
-}  // namespace
-
 void write_paged_listing(run& r, const std::vector<file_entry>& table) {
   const std::size_t count = table.size();
   // The prompt takes a page's last line; a page of at least one row keeps the loop moving
   // whatever page_lines holds.
   const std::size_t page_rows =
       static_cast<std::size_t>(std::max<long long>(r.settings.page_lines - 1LL, 1));
+  std::string line;
   std::size_t first = 0;  // the page's first entry
   while (first < count) {
     const std::size_t remaining = count - first;
     const std::size_t rows = std::min((remaining + 1) / 2, page_rows);
     for (std::size_t row = 0; row < rows; ++row) {
-      std::string line = entry_cell(r, table[first + row]) + " ";
+      line.assign(format_entry(table[first + row], r.totals, r.disk.cluster_bytes).view());
+      line += ' ';
       const std::size_t right = first + rows + row;
-      if (right < count) line += "| " + entry_cell(r, table[right]);
-      line += "\n";
+      if (right < count) {
+        line += "| ";
+        line += format_entry(table[right], r.totals, r.disk.cluster_bytes).view();
+      }
+      line += '\n';
       r.os.con.write(line);
     }
     first += std::min(2 * rows, remaining);

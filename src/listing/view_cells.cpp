@@ -109,7 +109,7 @@ std::vector<std::string> make_view_cells(run& r, const std::vector<file_entry>& 
   std::vector<std::string> cells;
   cells.reserve(table.size() + 2);
   for (const file_entry& entry : table) {
-    std::string cell = format_entry(entry, r.totals, r.disk.cluster_bytes);
+    std::string cell(format_entry(entry, r.totals, r.disk.cluster_bytes).view());
     cell.resize(view_cell_width, ' ');
     cells.push_back(std::move(cell));
   }

@@ -85,7 +85,7 @@ TEST(view_cells, an_entry_to_a_cell_then_the_two_summary_cells) {
   ASSERT_EQ(cells.size(), 5u);
   listing_totals totals;
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(cells[i], format_entry(table[i], totals, 512) + " ") << i;
+    EXPECT_EQ(cells[i], std::string(format_entry(table[i], totals, 512).view()) + " ") << i;
   }
   EXPECT_EQ(r.totals.total_bytes, 2400u);  // the directory adds nothing
   EXPECT_EQ(r.totals.total_clusters, 6u);

@@ -1,6 +1,8 @@
 #include "order/comparators.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vux {
 
@@ -16,7 +18,19 @@ int compare_names(std::string_view first, std::string_view second) {
 int cmp_position(const file_entry&, const file_entry&, int) { return 0; }
 
 int cmp_name(const file_entry& first, const file_entry& second, int) {
-  return compare_names(first.name_view(), second.name_view());
+  // The hot path of the default sort. Names are zero to the end of their field, so the
+  // whole fields compare as the names do: bytes 0-7, then 5-12, each read as one big-endian
+  // number (the three bytes the two reads share are equal by the time the second is made).
+  static_assert(sizeof first.name == 13);
+  for (const std::size_t from : {std::size_t{0}, std::size_t{5}}) {
+    std::uint64_t a, b;
+    std::memcpy(&a, first.name + from, 8);
+    std::memcpy(&b, second.name + from, 8);
+    a = __builtin_bswap64(a);
+    b = __builtin_bswap64(b);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return 0;
 }
 
 int cmp_date(const file_entry& first, const file_entry& second, int sort_direction) {

@@ -7,7 +7,8 @@ namespace vux {
 void set_entry_name(file_entry& entry, std::string_view name) {
   const std::size_t length = std::min(name.size(), sizeof entry.name - 1);
   std::copy_n(name.data(), length, entry.name);
-  entry.name[length] = '\0';
+  // Zeros to the end, so that names compare as whole fields.
+  std::fill(entry.name + length, entry.name + sizeof entry.name, '\0');
 }
 
 std::uint16_t pack_dos_date(int year, int month, int day) {

@@ -28,7 +28,8 @@ struct file_entry {
   std::string_view name_view() const { return {name, strnlen(name, sizeof name)}; }
 };
 
-/// Stores `name` in `entry`, cut to the 12 characters an 8.3 name can have.
+/// Stores `name` in `entry`, cut to the 12 characters an 8.3 name can have, and zeros the
+/// rest of the field.
 void set_entry_name(file_entry& entry, std::string_view name);
 
 /// Packs a calendar date and a clock time as DOS does. REQUIRES: year 1980-2107.

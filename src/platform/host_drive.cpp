@@ -29,8 +29,9 @@ std::string host_key(std::span<const std::string> host_folders) {
 
 class host_search final : public drive_search {
  public:
-  host_search(unique_fd fd, std::shared_ptr<const folder_table> names, bool at_root)
-      : fd_(std::move(fd)), names_(std::move(names)), dots_left_(at_root ? 0 : 2) {}
+  host_search(unique_fd fd, std::shared_ptr<const folder_table> names, bool at_root,
+              local_clock& clock)
+      : fd_(std::move(fd)), names_(std::move(names)), clock_(clock), dots_left_(at_root ? 0 : 2) {}
 
   bool next(file_entry& entry) override {
     if (dots_left_ > 0) return next_dot(entry);
@@ -38,7 +39,9 @@ class host_search final : public drive_search {
       const std::size_t i = at_++;
       const std::string_view name = names_->short_name_of(i);
       if (name.empty()) continue;
-      if (!describe_host_file(fd_.get(), names_->host_c_str(i), names_->type(i), entry)) continue;
+      if (!describe_host_file(fd_.get(), names_->host_c_str(i), names_->type(i), clock_, entry)) {
+        continue;
+      }
       set_entry_name(entry, name);
       return true;
     }
@@ -56,13 +59,14 @@ class host_search final : public drive_search {
     } else {
       ::fstatat(fd_.get(), "..", &st, 0);
     }
-    describe_dot_folder(st, entry);
+    describe_dot_folder(st, clock_, entry);
     set_entry_name(entry, dot ? "." : "..");
     return true;
   }
 
   unique_fd fd_;
   std::shared_ptr<const folder_table> names_;
+  local_clock& clock_;
   int dots_left_;
   std::size_t at_ = 0;
 };
@@ -148,7 +152,7 @@ std::unique_ptr<drive_search> host_drive::open_search(std::span<const std::strin
   std::shared_ptr<const folder_table> names = cache_.find(key);
   if (!names) names = read_into_cache(fd.get(), key);
   if (!names) return nullptr;
-  return std::make_unique<host_search>(std::move(fd), std::move(names), host->empty());
+  return std::make_unique<host_search>(std::move(fd), std::move(names), host->empty(), clock_);
 }
 
 std::optional<disk_space> host_drive::free_space(std::span<const std::string> folders) {

@@ -9,6 +9,7 @@
 
 #include "platform/dos_drive.h"
 #include "platform/folder_cache.h"
+#include "platform/local_clock.h"
 #include "platform/unique_fd.h"
 
 namespace vux {
@@ -48,6 +49,7 @@ class host_drive final : public dos_drive {
   std::string root_;
   unique_fd root_fd_;
   folder_cache cache_;
+  local_clock clock_;
   std::map<std::string, std::shared_ptr<const folder_table>> remembered_;
   int folder_reads_ = 0;
 };

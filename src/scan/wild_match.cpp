@@ -13,6 +13,8 @@ char upper_at(std::string_view text, std::size_t at) {
 }  // namespace
 
 bool wild_match(std::string_view name, std::string_view pattern) {
+  // The default pattern, tried on every entry: a lone "*" takes any name whole.
+  if (pattern == "*") return !name.empty();
   std::size_t n = 0;
   std::size_t p = 0;
   while (p < pattern.size() && n < name.size()) {

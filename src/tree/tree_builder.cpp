@@ -32,7 +32,8 @@ void walk_tree(run& r, const std::string& path, int depth) {
     const file_entry& entry = record.entry;
     if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
     if (!walked.insert(entry.name).second) continue;
-    std::string child = path + "\\" + entry.name;
+    std::string child = path + "\\";
+    child += entry.name_view();
     if (child.size() > longest_walk_path) continue;
     walk_tree(r, child, depth + 1);
   } while (r.os.files.find_next(record));
