@@ -67,17 +67,17 @@ std::optional<std::size_t> folder_table::find_host(std::string_view host) const 
   return std::nullopt;
 }
 
-std::shared_ptr<const folder_table> read_folder(int fd) {
+std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_t>& buffer) {
   // Straight from the descriptor: no second descriptor and no checks a DIR stream would make.
   constexpr std::size_t buffer_bytes = 32 * 1024;
-  const auto buffer = std::make_unique_for_overwrite<std::uint64_t[]>(buffer_bytes / 8);
+  buffer.resize(buffer_bytes / 8);
   name_list names;
   std::vector<unsigned char> types;
   for (;;) {
-    const ssize_t got = ::getdents64(fd, buffer.get(), buffer_bytes);
+    const ssize_t got = ::getdents64(fd, buffer.data(), buffer_bytes);
     if (got < 0) return nullptr;
     if (got == 0) break;
-    const char* bytes = reinterpret_cast<const char*>(buffer.get());
+    const char* bytes = reinterpret_cast<const char*>(buffer.data());
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const struct dirent64*>(bytes + at);
       at += entry->d_reclen;
@@ -87,8 +87,11 @@ std::shared_ptr<const folder_table> read_folder(int fd) {
       types.push_back(entry->d_type);
     }
   }
-  names.shrink_to_fit();
-  types.shrink_to_fit();
+  // A large folder stays in the cache a while: give back what growing left over.
+  if (types.capacity() > 4096) {
+    names.shrink_to_fit();
+    types.shrink_to_fit();
+  }
   return std::make_shared<const folder_table>(std::move(names), std::move(types));
 }
 

@@ -45,7 +45,8 @@ class folder_table {
 };
 
 /// Reads the folder open on `fd`, which stays open. Nothing when it cannot be read whole.
-/// REQUIRES: `fd` was opened for reading and has not been read from.
-std::shared_ptr<const folder_table> read_folder(int fd);
+/// `buffer` is scratch space, kept by the caller so that reading many folders does not
+/// allocate it each time. REQUIRES: `fd` was opened for reading and has not been read from.
+std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_t>& buffer);
 
 }  // namespace vux

@@ -17,6 +17,7 @@ namespace {
 // names besides.
 constexpr std::size_t cached_folders = 256;
 constexpr std::size_t cached_names = 1 << 20;
+constexpr std::size_t resolved_paths = 1 << 16;
 
 std::string host_key(std::span<const std::string> host_folders) {
   std::string key;
@@ -112,7 +113,7 @@ unique_fd host_drive::open_folder(std::span<const std::string> host_folders, int
 }
 
 std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd, const std::string& key) {
-  std::shared_ptr<const folder_table> names = read_folder(fd);
+  std::shared_ptr<const folder_table> names = read_folder(fd, read_buffer_);
   ++folder_reads_;
   if (names) cache_.add(key, names);
   return names;
@@ -129,22 +130,35 @@ std::shared_ptr<const folder_table> host_drive::names_of(
   return remembered == remembered_.end() ? nullptr : remembered->second;
 }
 
-std::optional<std::vector<std::string>> host_drive::host_folders_of(
-    std::span<const std::string> folders) {
-  std::vector<std::string> host;
-  host.reserve(folders.size());
+const std::vector<std::string>* host_drive::host_folders_of(std::span<const std::string> folders) {
+  static const std::vector<std::string> root;
+  if (folders.empty()) return &root;
+  std::string key;
   for (const std::string& name : folders) {
-    const std::shared_ptr<const folder_table> names = names_of(host);
-    if (!names) return std::nullopt;
-    const std::optional<std::size_t> found = names->find(name);
-    if (!found) return std::nullopt;
-    host.emplace_back(names->host_name(*found));
+    key += name;
+    key += '\\';
   }
-  return host;
+  if (const auto known = resolved_.find(key); known != resolved_.end()) {
+    return known->second ? &*known->second : nullptr;
+  }
+  // The parent first: known already when a walk comes down from it.
+  std::optional<std::vector<std::string>> host;
+  if (const std::vector<std::string>* parent = host_folders_of(folders.first(folders.size() - 1))) {
+    const std::shared_ptr<const folder_table> names = names_of(*parent);
+    const std::optional<std::size_t> found =
+        names ? names->find(folders.back()) : std::optional<std::size_t>();
+    if (found) {
+      host = *parent;
+      host->emplace_back(names->host_name(*found));
+    }
+  }
+  if (resolved_.size() >= resolved_paths) resolved_.clear();
+  const auto& answer = resolved_.insert_or_assign(std::move(key), std::move(host)).first->second;
+  return answer ? &*answer : nullptr;
 }
 
 std::unique_ptr<drive_search> host_drive::open_search(std::span<const std::string> folders) {
-  const std::optional<std::vector<std::string>> host = host_folders_of(folders);
+  const std::vector<std::string>* host = host_folders_of(folders);
   if (!host) return nullptr;
   unique_fd fd = open_folder(*host, O_RDONLY);
   if (!fd.valid()) return nullptr;
@@ -162,7 +176,7 @@ std::optional<disk_space> host_drive::free_space(std::span<const std::string> fo
     if (!fd.valid() || ::fstatvfs(fd.get(), &vfs) != 0) return std::nullopt;
     return space_of(vfs);
   };
-  if (const auto host = host_folders_of(folders)) {
+  if (const std::vector<std::string>* host = host_folders_of(folders)) {
     if (auto space = space_at(*host)) return space;
   }
   return space_at({});
