@@ -56,7 +56,7 @@ TEST(fat_slot, decodes_names_and_passes_over_what_dos_does_not_report) {
       {"bytes above 127 as stored", {"\x80\x9a      \xe1  "}, fat_slot::entry, "\x80\x9a.\xe1"},
       {"control bytes as stored", {"\x01\x1b\x7f     \x07\x08\x09"}, fat_slot::entry,
        "\x01\x1b\x7f.\x07\x08\x09"},
-      {"what would split a path or a row", {"A\\B\nC\r   \\\n\r"}, fat_slot::entry,
+      {"what would split a path or a row", {"A\\B\nC\r  \\\n\r"}, fat_slot::entry,
        "A_B_C_.___"},
       {"label of eight", {"MYDISK     ", attr_volume_label}, fat_slot::entry, "MYDISK"},
       {"label of eleven", {"HELLO WORLD", attr_volume_label}, fat_slot::entry, "HELLO WO.RLD"},
