@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,18 @@ void write_le(const std::string& path, std::uint64_t offset, std::uint64_t value
 std::vector<std::uint8_t> read_whole_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint64_t slot_offset(const std::string& image, const std::string& stored_name) {
+  const std::vector<std::uint8_t> bytes = read_whole_file(image);
+  for (std::size_t at = 0; at + 32 <= bytes.size(); at += 32) {
+    if (std::equal(stored_name.begin(), stored_name.end(), bytes.begin() + at,
+                   bytes.begin() + at + 11,
+                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
+      return at;
+    }
+  }
+  throw std::runtime_error("no slot " + stored_name + " in " + image);
 }
 
 }  // namespace vux::testing

@@ -80,4 +80,8 @@ void write_bytes(const std::string& path, std::uint64_t offset,
 void write_le(const std::string& path, std::uint64_t offset, std::uint64_t value, int width);
 std::vector<std::uint8_t> read_whole_file(const std::string& path);
 
+/// Where the first directory slot of `image` whose stored name is `stored_name` (11 bytes,
+/// blank-padded as stored: "SUB        ") lies. Throws when there is none.
+std::uint64_t slot_offset(const std::string& image, const std::string& stored_name);
+
 }  // namespace vux::testing
