@@ -6,6 +6,7 @@
 #include "driver/help_text.h"
 #include "driver/options.h"
 #include "listing/list_entries.h"
+#include "listing/view_screen.h"
 #include "order/comparators.h"
 #include "order/sort_entries.h"
 #include "scan/scan_entries.h"
@@ -48,8 +49,10 @@ int run_vux(run& r, const std::vector<std::string>& args) {
   int drive = 0;
   resolve_search_dir(r.settings, r.os.files, drive);
   if (r.settings.spec_count == 0) r.settings.spec_count = 1;
+  if (r.settings.view_mode) probe_screen_attr(r);
   if (r.settings.tree_mode) {
     if (!run_tree_mode(r)) return 0;
+    clear_screen(r.scr, r.screen_attr);
     // The picked directory is listed whole.
     r.settings.search_specs.assign(1, "*");
     r.settings.spec_count = 1;

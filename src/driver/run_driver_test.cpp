@@ -59,6 +59,11 @@ TEST(run_driver, vuxview_sets_the_view_mode_that_v_inverts) {
   }
 }
 
+TEST(run_driver, view_mode_probes_the_screen_before_the_listing) {
+  EXPECT_EQ(driven({"-v"}).fake.con.output, "\n+No files found.\n");
+  EXPECT_EQ(driven({}).fake.con.output, "\nNo files found.\n");
+}
+
 TEST(run_driver, help_reads_no_directory_and_pages_by_l) {
   driven d({"-h", "-l5", "x", "-t"});
   EXPECT_EQ(d.exit_code, 0);

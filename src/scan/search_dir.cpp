@@ -19,12 +19,12 @@ void resolve_search_dir(run_settings& settings, dos_files& files, int& drive) {
 
   if (!dir.empty() && dir.back() == '\\') {
     dir.pop_back();
-    pattern = "*";
+    pattern.assign(1, '*');
     return;
   }
   if (!dir.empty() && dir.back() == ':') {
     drive = drive_before(dir, dir.size() - 1);
-    pattern = "*";
+    pattern.assign(1, '*');
     return;
   }
 

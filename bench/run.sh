@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Times vux against a floor of its own and against peer tools, on fixtures made in a temporary
+# folder, and prints one table of medians, ratios to the floor and peak memory.
+#
+#   bench/run.sh                    # everything (about half an hour on two cores)
+#   BENCH_FLAT="1000 100000" BENCH_TREE=5000 BENCH_RUNS=3 bench/run.sh
+#
+# BENCH_FLAT: sizes of the flat folders; BENCH_TREE: folders in the tree (0: none);
+# BENCH_FAT=0 leaves out the FAT images; BENCH_RUNS: timed runs after one warm-up;
+# BENCH_PEERS=0 times vux and the floor only; BENCH_DIR: where the fixtures go.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+flat_sizes=${BENCH_FLAT:-"1000 10000 100000 1000000"}
+tree_size=${BENCH_TREE:-20000}
+with_fat=${BENCH_FAT:-1}
+runs=${BENCH_RUNS:-5}
+with_peers=${BENCH_PEERS:-1}
+
+"$repo/scripts/install-deps.sh" cmake g++ make hyperfine time dosfstools mtools exa lsd tree
+
+build="$repo/build-bench"
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVUX_TESTS=OFF -DVUX_SANITIZE=OFF \
+  >/dev/null
+cmake --build "$build" --target vux --parallel "$(nproc)" >/dev/null
+vux="$build/vux"
+for tool in make_fixture floor pty_bytes; do
+  g++ -std=c++20 -O2 -o "$build/$tool" "$repo/bench/$tool.cpp" -lutil
+done
+
+work=${BENCH_DIR:-$(mktemp -d)}
+trap 'rm -rf "$work"' EXIT
+results="$work/results.txt"
+: >"$results"
+export MTOOLS_SKIP_CHECK=1
+unset VUXVIEW
+
+peak_mb() {  # peak resident memory of one run, in MB
+  /usr/bin/time -v "$@" 2>&1 >/dev/null </dev/null |
+    awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }'
+}
+
+# time_group <fixture label> <floor label> <label> <command> [<label> <command> ...]
+# Each command is a string that hyperfine runs without a shell.
+time_group() {
+  local fixture=$1 floor=$2
+  shift 2
+  local labels=() commands=()
+  while [ $# -gt 0 ]; do
+    labels+=("$1")
+    commands+=("$2")
+    shift 2
+  done
+  local csv="$work/times.csv"
+  hyperfine -N --style none --warmup 1 --runs "$runs" --export-csv "$csv" "${commands[@]}" \
+    >/dev/null
+  local floor_median
+  floor_median=$(awk -F, -v want="${commands[0]}" 'NR > 1 { print $4; exit }' "$csv")
+  local i=0
+  while IFS=, read -r command _mean _stddev median _rest; do
+    [ "$command" = command ] && continue
+    local memory
+    # shellcheck disable=SC2086
+    memory=$(peak_mb ${commands[$i]})
+    printf '%-22s %-28s %10.1f %8.2fx %9s\n' "$fixture" "${labels[$i]}" \
+      "$(awk -v m="$median" 'BEGIN { print m * 1000 }')" \
+      "$(awk -v m="$median" -v f="$floor_median" 'BEGIN { print m / f }')" "$memory" \
+      >>"$results"
+    i=$((i + 1))
+  done <"$csv"
+  [ -n "$floor" ] && :
+}
+
+for size in $flat_sizes; do
+  dir="$work/flat$size"
+  echo "making a folder of $size files" >&2
+  "$build/make_fixture" flat "$dir" "$size"
+  args=(floor "$build/floor list $dir"
+        "vux -p" "$vux -p -l1000000 D:"
+        "vux (by name)" "$vux -l1000000 D:"
+        "vux -S" "$vux -S -l1000000 D:")
+  if [ "$with_peers" = 1 ]; then
+    args+=("ls -l -U" "ls -l -U $dir" "ls -l" "ls -l $dir" "exa -l" "exa -l $dir"
+           "lsd -l" "lsd -l $dir")
+  fi
+  echo "timing the folder of $size files" >&2
+  VUX_DRIVE_D=$dir time_group "flat $size" floor "${args[@]}"
+  rm -rf "$dir"
+done
+
+if [ "$tree_size" -gt 0 ]; then
+  dir="$work/tree"
+  echo "making a tree of $tree_size folders" >&2
+  "$build/make_fixture" tree "$dir" "$tree_size"
+  args=(floor "$build/floor tree $dir" "vux -t" "$vux -t D:")
+  if [ "$with_peers" = 1 ]; then
+    args+=("tree -d" "tree -d $dir" "find -type d" "find $dir -type d")
+  fi
+  echo "timing the tree" >&2
+  VUX_DRIVE_D=$dir time_group "tree $tree_size" floor "${args[@]}"
+fi
+
+if [ "$with_fat" = 1 ]; then
+  src="$work/fatfiles"
+  "$build/make_fixture" flat83 "$src" 5000
+  mkdir -p "$src/SUB1" "$src/SUB2"
+  "$build/make_fixture" flat83 "$src/SUB1/INNER" 500
+  for fat in 16 32; do
+    image="$work/fat$fat.img"
+    echo "making a FAT$fat image" >&2
+    mkfs.fat -C -F "$fat" -r 8192 "$image" $((400 * 1024)) >/dev/null
+    mcopy -i "$image" -s -Q "$src"/* ::/ 2>/dev/null
+    args=("mdir" "mdir -i $image ::"
+          "vux -p A:" "$vux -p -l1000000 A:"
+          "vux A: (by name)" "$vux -l1000000 A:"
+          "vux -t A:\\" "$vux -t A:")
+    echo "timing the FAT$fat image" >&2
+    VUX_DRIVE_A=$image time_group "FAT$fat 5000" mdir "${args[@]}"
+  done
+fi
+
+# One Down in the full-screen views against a page (a full redraw).
+redraw_bytes() {
+  local label=$1
+  shift
+  "$build/pty_bytes" 25 pgdn down down -- "$@" |
+    awk -v label="$label" '
+      $1 == "pgdn" { page = $2 } $1 == "down" { down = $2 }
+      END { printf "%-22s %-28s %10s %8s %9s\n", "terminal 80x25", label,
+            down " B", page " B", sprintf("%.2f", down / page) }'
+}
+dir="$work/view"
+"$build/make_fixture" flat "$dir" 1000
+{
+  printf '\n%-22s %-28s %10s %8s %9s\n' "" "" "one Down" "one PgDn" "ratio"
+  VUX_DRIVE_D=$dir redraw_bytes "viewer (vux -v)" "$vux" -v D:
+  if [ "$tree_size" -gt 0 ]; then
+    VUX_DRIVE_D="$work/tree" redraw_bytes "tree browser (vux -t -v)" "$vux" -t -v D:
+  fi
+} >>"$results"
+
+echo
+echo "vux benchmark, $(date +%F), $(nproc) cores, $(uname -r); medians of $runs runs"
+printf '%-22s %-28s %10s %9s %9s\n' fixture command "median ms" "x floor" "peak MB"
+cat "$results"

@@ -1,0 +1,121 @@
+#include "listing/view_cells.h"
+
+#include <array>
+#include <cstdio>
+
+#include "listing/entry_format.h"
+
+namespace vux {
+namespace {
+
+enum class rounding { down, up };
+
+// A figure of a summary cell: its exact text and, for when that makes the cell too wide, its
+// value to be shown with a unit in `width` columns.
+struct figure {
+  std::string exact;
+  std::uint64_t value = 0;
+  std::size_t width = 0;
+  rounding round = rounding::up;
+};
+
+std::string right_aligned(std::string text, std::size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string decimal(std::uint64_t value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// `value` in the first 1024-based unit whose count fits `width` - 1 digits, and the unit's
+// letter. Exabytes hold any 64-bit value in two digits.
+std::string with_unit(std::uint64_t value, std::size_t width, rounding round) {
+  const std::size_t digits = width > 1 ? width - 1 : 1;
+  std::uint64_t largest = 1;
+  for (std::size_t i = 0; i < digits && largest <= UINT64_MAX / 10; ++i) largest *= 10;
+  largest -= 1;
+  std::uint64_t unit = 1;
+  for (const char letter : {'K', 'M', 'G', 'T', 'P', 'E'}) {
+    unit *= 1024;
+    std::uint64_t units = value / unit;
+    if (round == rounding::up && value % unit != 0) ++units;
+    if (units <= largest || letter == 'E') {
+      return right_aligned(decimal(units), digits) + letter;
+    }
+  }
+  return {};  // not reached: the loop ends at E
+}
+
+// Each figure in its field, exact; while the cell would pass the limit, the figure that
+// overflows its field most is shown with a unit instead. With every figure in its field the
+// cells fit, so this always ends within the limit.
+template <std::size_t n>
+std::array<std::string, n> fit_figures(const std::array<figure, n>& figures,
+                                       std::size_t fixed_width) {
+  std::array<std::string, n> shown;
+  std::array<bool, n> with_units{};
+  for (std::size_t i = 0; i < n; ++i) shown[i] = right_aligned(figures[i].exact, figures[i].width);
+  for (;;) {
+    std::size_t width = fixed_width;
+    for (const std::string& text : shown) width += text.size();
+    if (width <= summary_cell_limit) return shown;
+    std::size_t widest = n;
+    std::size_t widest_overflow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t overflow = shown[i].size() - figures[i].width;
+      if (!with_units[i] && overflow > widest_overflow) {
+        widest = i;
+        widest_overflow = overflow;
+      }
+    }
+    if (widest == n) return shown;
+    with_units[widest] = true;
+    shown[widest] = with_unit(figures[widest].value, figures[widest].width, figures[widest].round);
+  }
+}
+
+// The cell: each figure followed by its words.
+std::string summary_cell(const std::array<figure, 2>& figures,
+                         const std::array<std::string_view, 2>& words) {
+  const auto shown = fit_figures(figures, words[0].size() + words[1].size());
+  std::string cell;
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    cell += shown[i];
+    cell += words[i];
+  }
+  return cell;
+}
+
+}  // namespace
+
+std::string bytes_summary_cell(std::uint64_t total_bytes, std::uint64_t count) {
+  return summary_cell({{{decimal(total_bytes), total_bytes, 8, rounding::up},
+                        {decimal(count), count, 3, rounding::up}}},
+                      {" Bytes in ", " Files using"});
+}
+
+std::string space_summary_cell(const listing_totals& totals, std::uint64_t cluster_bytes,
+                               std::uint64_t free) {
+  return summary_cell(
+      {{{format_kb(totals, cluster_bytes), totals.total_clusters * cluster_bytes, 7, rounding::up},
+        {decimal(free), free, 9, rounding::down}}},
+      {" Kb Disk Space :", " Free"});
+}
+
+std::vector<std::string> make_view_cells(run& r, const std::vector<file_entry>& table) {
+  std::vector<std::string> cells;
+  cells.reserve(table.size() + 2);
+  for (const file_entry& entry : table) {
+    std::string cell = format_entry(entry, r.totals, r.disk.cluster_bytes);
+    cell.resize(view_cell_width, ' ');
+    cells.push_back(std::move(cell));
+  }
+  cells.push_back(bytes_summary_cell(r.totals.total_bytes, table.size()));
+  cells.push_back(space_summary_cell(r.totals, r.disk.cluster_bytes, free_bytes(r.disk)));
+  return cells;
+}
+
+}  // namespace vux

@@ -1,0 +1,116 @@
+#include "listing/view_list.h"
+
+#include <algorithm>
+
+#include "driver/run.h"
+#include "platform/key_decoder.h"
+
+namespace vux {
+namespace {
+
+constexpr std::size_t row_width = 79;
+constexpr int bar_column = 39;
+constexpr int right_column = 41;
+
+int cell_count(const std::vector<std::string>& cells) { return static_cast<int>(cells.size()); }
+
+int rows_for(int cells) { return cells / 2 + cells % 2; }
+
+// Screen row `row` of a one-line move: cell `left`, the bar, cell `right`.
+void draw_view_row(run& r, const std::vector<std::string>& cells, const view_state& view, int row,
+                   int left, int right) {
+  const int at = view.page.origin + row;
+  put_row_text(r, cells[static_cast<std::size_t>(left)], at, 0, r.screen_attr);
+  put_row_text(r, "|", at, bar_column, r.screen_attr);
+  put_row_text(r, cells[static_cast<std::size_t>(right)], at, right_column, r.screen_attr);
+}
+
+}  // namespace
+
+view_state start_view(run& r) {
+  view_state view;
+  view.on_screen = r.os.con.output_is_screen();
+  // Rows written to a file or a pipe have no screen to fit.
+  view.page.height = view.on_screen ? page_height(r) : std::max(r.settings.page_lines, 1);
+  return view;
+}
+
+void draw_view_page(run& r, const std::vector<std::string>& cells, view_state& view, int first) {
+  const int count = cell_count(cells);
+  const bool clear = view.drawn && view.on_screen;
+  if (clear) clear_screen(r.scr, r.screen_attr);
+  const int rows = std::min(rows_for(count - first), view.page.height);
+  std::string text;
+  for (int row = 0; row < rows && first + row < count; ++row) {
+    // After a clear the first row goes on row 0 itself: the page then takes rows 0 to its
+    // height whatever the screen's.
+    if (row > 0 || !clear) text += '\n';
+    std::string line = cells[static_cast<std::size_t>(first + row)];
+    if (first + row + rows < count) {
+      line += "| ";
+      line += cells[static_cast<std::size_t>(first + row + rows)];
+    }
+    if (line.size() > row_width) line.resize(row_width);
+    text += line;
+  }
+  r.os.con.write(text);
+  view.page.origin = 0;
+  if (!clear && view.on_screen) {
+    int row = 0;
+    int column = 0;
+    get_cursor(r.scr, row, column);
+    view.page.origin = std::max(row - rows + 1, 0);
+  }
+  view.drawn = true;
+}
+
+void view_scan_key(run& r, const std::vector<std::string>& cells, view_state& view, int scan) {
+  const int count = cell_count(cells);
+  const int height = view.page.height;
+  const int last_top = std::max(count - 2 * height, 0);
+  const bool moves = count >= 2 * height;
+  switch (scan) {
+    case scan_home:
+      view.top = 0;
+      break;
+    case scan_end:
+      view.top = last_top;
+      break;
+    case scan_page_up:
+      view.top = std::max(view.top - height, 0);
+      break;
+    case scan_page_down:
+      view.top = std::max(std::min(view.top + height, count - 2 * height), 0);
+      break;
+    case scan_up:
+      if (!moves || view.top <= 0) return;
+      --view.top;
+      if (!view.on_screen) return;
+      scroll_page(r, view.page, true);
+      draw_view_row(r, cells, view, 0, view.top, view.top + height);
+      return;
+    case scan_down:
+      if (!moves || view.top >= last_top) return;
+      ++view.top;
+      if (!view.on_screen) return;
+      scroll_page(r, view.page, false);
+      draw_view_row(r, cells, view, height - 1, view.top + height - 1, view.top + 2 * height - 1);
+      return;
+    default:
+      return;
+  }
+  draw_view_page(r, cells, view, view.top);
+}
+
+view_state view_list(run& r, const std::vector<std::string>& cells) {
+  view_state view = start_view(r);
+  draw_view_page(r, cells, view, 0);
+  if (rows_for(cell_count(cells)) < view.page.height) return view;
+  for (;;) {
+    const int key = r.os.con.read_key();
+    if (key == key_escape || key == key_enter) return view;
+    if (key == 0) view_scan_key(r, cells, view, r.os.con.read_key());
+  }
+}
+
+}  // namespace vux

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+namespace vux {
+
+struct run;
+
+/// The rows a full-screen page takes: `height` rows from screen row `origin`.
+struct page_window {
+  int origin = 0;
+  int height = 0;
+};
+
+/// The rows a full-screen page works in: `page_lines`, but no more than the screen has.
+int page_height(const run& r);
+
+/// Scrolls the page's rows, and only those, by one line (down when `down`); the line brought
+/// in is blank in `screen_attr`. The cursor stays.
+void scroll_page(run& r, const page_window& page, bool down);
+
+/// Draws `text` on one row from `column` in `attribute`, cut at column 79 instead of wrapping
+/// onto the next row.
+void put_row_text(run& r, std::string_view text, int row, int column, int attribute);
+
+/// Sets `screen_attr` to the colours in use: writes "+" at the top left through standard
+/// output and reads the attribute found there. The cursor goes back where it was.
+void probe_screen_attr(run& r);
+
+}  // namespace vux

@@ -1,0 +1,233 @@
+#include "tree/tree_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "support/screen_run.h"
+
+namespace vux {
+namespace {
+
+using testing::screen_run;
+namespace keys = testing::keys;
+
+// Line 0 is the start directory, line i directory D<i> below it.
+void make_tree(run& r, int lines) {
+  r.tree.tree_lines.clear();
+  r.tree.tree_lines.push_back(" C:");
+  for (int i = 1; i < lines; ++i) r.tree.tree_lines.push_back("   C:\\D" + std::to_string(i));
+  r.tree.tree_dir_count = lines;
+}
+
+struct browser_rig : screen_run {
+  browser_rig(int lines, int page_lines = 25) : screen_run(25, page_lines) {
+    r.settings.view_mode = true;
+    make_tree(r, lines);
+  }
+
+  bool highlighted(int row) {
+    const std::string text = row_text(row);
+    if (text.empty()) return false;
+    for (std::size_t column = 0; column < text.size(); ++column) {
+      if (model().cell(row, static_cast<int>(column)).attribute != 0x70) return false;
+    }
+    return model().cell(row, static_cast<int>(text.size())).attribute == 0x07;
+  }
+
+  // Screen rows 0 on show lines top on; row `row` alone is highlighted; the rest are blank.
+  void expect_page(int top, int row, int height, const std::string& name) {
+    const int count = static_cast<int>(r.tree.tree_lines.size());
+    for (int i = 0; i < 25; ++i) {
+      const int line = top + i;
+      const std::string expected =
+          i < height && line < count ? r.tree.tree_lines[static_cast<std::size_t>(line)] : "";
+      EXPECT_EQ(row_text(i), expected) << name << ", screen row " << i;
+      EXPECT_EQ(highlighted(i), i == row) << name << ", screen row " << i;
+    }
+  }
+};
+
+TEST(browse_tree, the_key_table) {
+  struct key_case {
+    const char* name;
+    int lines;
+    std::initializer_list<std::initializer_list<int>> pressed;
+    int top;
+    int row;
+  };
+  const key_case cases[] = {
+      {"a short tree: Down stops on the last line",
+       5,
+       {keys::down, keys::down, keys::down, keys::down, keys::down, keys::down},
+       0,
+       4},
+      {"a short tree: End selects the last line", 5, {keys::end}, 0, 4},
+      {"a short tree: PgDn selects the last line", 5, {keys::page_down}, 0, 4},
+      {"a short tree: PgUp selects the first line", 5, {keys::end, keys::page_up}, 0, 0},
+      {"a short tree: Home selects the first line", 5, {keys::end, keys::home}, 0, 0},
+      {"one page: Down on the bottom row does not scroll", 25, {keys::end, keys::down}, 0, 24},
+      {"Up on the first line", 40, {keys::up}, 0, 0},
+      {"Down on the last line", 40, {keys::end, keys::down}, 15, 24},
+      {"Down past the bottom row scrolls",
+       40,
+       {keys::end, keys::home, keys::page_down, keys::page_up, keys::end, keys::up},
+       15,
+       23},
+      {"PgUp from a top below the page height selects the first line",
+       40,
+       {keys::down, keys::down, keys::end, keys::up, keys::page_up},
+       0,
+       0},
+      {"PgUp from a top of the page height keeps the row",
+       80,
+       {keys::down, keys::down, keys::page_down, keys::page_up},
+       0,
+       2},
+      {"PgUp from further down moves the page",
+       80,
+       {keys::down, keys::down, keys::page_down, keys::page_down, keys::page_up},
+       25,
+       2},
+      {"PgDn past the end: the last page, its last line",
+       40,
+       {keys::down, keys::page_down},
+       15,
+       24},
+      {"other keys do nothing", 40, {{'a'}, keys::f1, {0, 83}, {' '}}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    browser_rig rig(c.lines);
+    rig.press(c.pressed);
+    rig.press({keys::escape});
+    EXPECT_FALSE(browse_tree(rig.r)) << c.name;
+    rig.expect_page(c.top, c.row, 25, c.name);
+  }
+}
+
+TEST(browse_tree, up_and_down_send_a_line_or_a_scroll_not_a_page) {
+  browser_rig rig(100);
+  tree_view view;
+  view.height = 25;
+  draw_tree_page(rig.r, 0, 0, view.highlight, view.height);
+  auto bytes_of = [&](int scan) {
+    rig.video.flush();
+    const std::size_t before = rig.terminal.sent.size();
+    tree_scan_key(rig.r, view, scan);
+    rig.video.flush();
+    return rig.terminal.sent.size() - before;
+  };
+  const std::size_t page = bytes_of(scan_page_down);
+  for (int i = 0; i < 24; ++i) tree_scan_key(rig.r, view, scan_down);  // to the bottom row
+  ASSERT_EQ(view.row, 24);
+  const std::size_t scroll = bytes_of(scan_down);
+  ASSERT_EQ(view.top, 26);
+  const std::size_t line = bytes_of(scan_up);
+  EXPECT_LT(scroll * 5, page) << scroll << " bytes for a scroll, " << page << " for a page";
+  EXPECT_LT(line * 10, page) << line << " bytes for a line, " << page << " for a page";
+}
+
+TEST(browse_tree, enter_picks_the_highlighted_directory) {
+  browser_rig rig(40);
+  rig.press({keys::down, keys::down, keys::enter});
+  EXPECT_TRUE(browse_tree(rig.r));
+  EXPECT_EQ(rig.r.settings.search_dir, "C:\\D2");
+
+  // The root line of a walk from a lone backslash stands for the root of the current drive.
+  browser_rig root(3);
+  root.r.tree.tree_lines = {" ", "   \\DOS", "   \\UTIL"};
+  root.r.settings.search_dir = "X";
+  root.press({keys::enter});
+  EXPECT_TRUE(browse_tree(root.r));
+  EXPECT_EQ(root.r.settings.search_dir, "");
+}
+
+TEST(browse_tree, esc_leaves_the_tree_and_puts_the_cursor_below_it) {
+  for (const int lines : {3, 40}) {
+    browser_rig rig(lines);
+    rig.press({keys::down, keys::escape});
+    EXPECT_FALSE(browse_tree(rig.r));
+    EXPECT_EQ(rig.video.read_cursor(), (cursor_position{std::min(lines, 25) - 1, 0})) << lines;
+    rig.expect_page(0, 1, 25, std::to_string(lines) + " lines");
+  }
+}
+
+TEST(browse_tree, an_empty_tree_offers_nothing_to_pick) {
+  browser_rig rig(0);
+  rig.r.tree.tree_lines.clear();
+  EXPECT_FALSE(browse_tree(rig.r));
+  EXPECT_EQ(rig.con.keys_read, 0);
+}
+
+TEST(browse_tree, a_long_line_is_cut_at_column_79_and_picked_whole) {
+  browser_rig rig(3);
+  const std::string path = "   C:\\" + std::string(60, 'A') + "\\" + std::string(40, 'B');
+  rig.r.tree.tree_lines[1] = path;
+  rig.press({keys::down, keys::enter});
+  EXPECT_TRUE(browse_tree(rig.r));
+  EXPECT_EQ(rig.row_text(1), path.substr(0, 80));
+  EXPECT_EQ(rig.row_text(2), "   C:\\D2");
+  EXPECT_EQ(rig.r.settings.search_dir, path.substr(3));
+}
+
+TEST(browse_tree, the_highlight_swaps_the_screen_attributes_nibbles) {
+  EXPECT_EQ(swap_nibbles(0x07), 0x70);
+  EXPECT_EQ(swap_nibbles(0x1F), 0xF1);
+  browser_rig rig(5);
+  rig.r.screen_attr = 0x1F;
+  rig.press({keys::down, keys::escape});
+  browse_tree(rig.r);
+  EXPECT_EQ(rig.model().cell(1, 0).attribute, 0xF1);
+  EXPECT_EQ(rig.model().cell(0, 0).attribute, 0x1F);
+  EXPECT_EQ(rig.model().cell(1, 40).attribute, 0x1F);
+  EXPECT_EQ(rig.model().cell(24, 79).attribute, 0x1F);
+}
+
+TEST(browse_tree, without_view_mode_the_tree_is_printed) {
+  browser_rig rig(30);
+  rig.r.settings.view_mode = false;
+  rig.con.screen = false;
+  EXPECT_FALSE(browse_tree(rig.r));
+  std::string expected;
+  for (const auto& line : rig.r.tree.tree_lines) expected += line + "\n";
+  EXPECT_EQ(rig.con.redirected, expected);
+  EXPECT_EQ(rig.con.keys_read, 0);
+}
+
+// Whatever -l says, moves of the highlight leave the screen as a redraw of the same top line
+// and row would.
+TEST(browse_tree, moves_agree_with_a_full_redraw) {
+  std::mt19937 random(11);
+  for (const int page_lines : {10, 25, 60}) {
+    for (const int lines : {1, 6, 10, 25, 26, 90}) {
+      for (int trial = 0; trial < 6; ++trial) {
+        const std::string name = "page_lines " + std::to_string(page_lines) + ", " +
+                                 std::to_string(lines) + " lines, trial " + std::to_string(trial);
+        browser_rig rig(lines, page_lines);
+        tree_view view;
+        view.height = std::min(page_lines, 25);
+        draw_tree_page(rig.r, 0, 0, view.highlight, view.height);
+        // Page keys last, so that some sequences can leave them out.
+        const int scans[] = {scan_up, scan_down, scan_up,  scan_down,    scan_up,       scan_down,
+                             59,      scan_home, scan_end, scan_page_up, scan_page_down};
+        const int choices = trial % 2 == 0 ? 7 : 11;
+        for (int step = 0; step < 120; ++step) {
+          tree_scan_key(rig.r, view, scans[random() % choices]);
+          ASSERT_GE(view.row, 0) << name;
+          ASSERT_LT(view.row, std::min(lines, view.height)) << name;
+          ASSERT_GE(view.top, 0) << name;
+          ASSERT_LE(view.top, std::max(0, lines - view.height)) << name;
+        }
+        browser_rig fresh(lines, page_lines);
+        draw_tree_page(fresh.r, view.top, view.row, view.highlight, view.height);
+        EXPECT_TRUE(testing::same_cells(rig.model(), fresh.model())) << name;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vux

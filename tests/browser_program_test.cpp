@@ -1,0 +1,258 @@
+// The tree browser of the built program on a real terminal: a tmux pane over a mapped drive
+// of folders, and the listing of the folder picked there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace vux {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::temp_folder;
+using testing::tmux_options;
+using testing::tmux_session;
+
+constexpr int pane_rows = 25;
+
+// A drive whose root holds `folders` folders D01, D02, ...; the tree lines are read from the
+// printed tree, since siblings come in the host's own order.
+struct tree_drive {
+  explicit tree_drive(int folders) {
+    for (int i = 1; i <= folders; ++i) {
+      char name[8];
+      std::snprintf(name, sizeof name, "d%02d", i);
+      folder.make_folder(name);
+    }
+    read_lines();
+  }
+
+  void read_lines() {
+    testing::program_call call;
+    call.args = {"-t"};
+    call.env["VUX_DRIVE_C"] = folder.path();
+    call.working_dir = folder.path();
+    const auto result = testing::run_vux_program(call);
+    std::istringstream in(result.output.substr(1));  // after the row count's newline
+    lines.clear();
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+
+  tmux_options options() const {
+    tmux_options o;
+    o.rows = pane_rows;
+    o.working_dir = folder.path();
+    o.env["VUX_DRIVE_C"] = folder.path();
+    return o;
+  }
+
+  int count() const { return static_cast<int>(lines.size()); }
+
+  temp_folder folder;
+  std::vector<std::string> lines;
+};
+
+std::string without_colours(const std::string& row) {
+  std::string text;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == '\x1b') {
+      while (i < row.size() && row[i] != 'm') ++i;
+      continue;
+    }
+    text += row[i];
+  }
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
+// The page from line `top` with line top + row drawn in reverse video, and nothing else.
+bool shows_browser(const std::vector<std::string>& coloured, const tree_drive& drive, int top,
+                   int row, int page_rows) {
+  if (coloured.size() != pane_rows) return false;
+  for (int i = 0; i < pane_rows; ++i) {
+    const std::string& shown = coloured[static_cast<std::size_t>(i)];
+    const int line = top + i;
+    const std::string expected = i < page_rows && line < drive.count() ? drive.lines[line] : "";
+    if (without_colours(shown) != expected) return false;
+    const bool reverse = shown.find("\x1b[7m") != std::string::npos;
+    if (reverse != (i == row)) return false;
+  }
+  return true;
+}
+
+bool wait_for_browser(tmux_session& s, const tree_drive& drive, int top, int row,
+                      int page_rows = pane_rows) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (shows_browser(s.screen_with_colours(), drive, top, row, page_rows)) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  ADD_FAILURE() << "waited in vain for line " << top << " at the top, row " << row
+                << " highlighted\n"
+                << s.dump();
+  return false;
+}
+
+void press(tmux_session& s, const std::string& key, int times = 1) {
+  for (int i = 0; i < times; ++i) s.send(key);
+}
+
+TEST(browser_program, a_tree_shorter_than_a_page) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(4);
+  ASSERT_EQ(drive.count(), 5);
+  EXPECT_EQ(drive.lines[0], " C:");
+  tmux_session s(drive.options());
+  s.run("vux -t -v");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
+  s.send("Up");  // on the first line: nothing moves
+  press(s, "Down", 6);
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 4));
+  s.send("Home");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
+  s.send("End");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 4));
+  s.send("PageUp");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
+  s.send("PageDown");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 4));
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
+  // The tree stays, and the shell's prompt comes below it.
+  EXPECT_EQ(s.cursor().row, 5);
+  EXPECT_EQ(s.screen().at(4), drive.lines[4]);
+}
+
+TEST(browser_program, a_tree_of_exactly_one_page_does_not_scroll) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(24);
+  tmux_session s(drive.options());
+  s.run("vux -t -v");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
+  s.send("End");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 24));
+  s.send("Down");
+  s.send("Up");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 23));
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
+}
+
+TEST(browser_program, the_edges_of_a_longer_tree) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(59);
+  tmux_session s(drive.options());
+  s.run("vux -t -v");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
+  press(s, "Down", 26);  // two past the bottom row: the page scrolls
+  ASSERT_TRUE(wait_for_browser(s, drive, 2, 24));
+  s.send("Up");
+  ASSERT_TRUE(wait_for_browser(s, drive, 2, 23));
+  s.send("PageUp");  // from a top below the page height: the first line
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
+  press(s, "Down", 2);
+  s.send("PageDown");
+  ASSERT_TRUE(wait_for_browser(s, drive, 25, 2));
+  s.send("PageUp");  // from a top of the page height: the row stays
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 2));
+  press(s, "PageDown", 2);  // past the end: the last page, its last line
+  ASSERT_TRUE(wait_for_browser(s, drive, 35, 24));
+  s.send("Down");  // on the last line: nothing moves
+  s.send("Up");
+  ASSERT_TRUE(wait_for_browser(s, drive, 35, 23));
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
+}
+
+// PgDn then PgUp redraws the top line and row that moves of the highlight reached: the
+// screens agree, whatever -l says.
+TEST(browser_program, moves_and_redraws_agree_whatever_l_says) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(79);
+  tmux_session s(drive.options());
+  struct page_case {
+    const char* option;
+    int rows;  // of the page on the 25-row pane
+  };
+  const page_case cases[] = {{"", 25}, {" -l10", 10}, {" -l60", 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    s.run(std::string("vux -t -v") + c.option);
+    ASSERT_TRUE(wait_for_browser(s, drive, 0, 0, c.rows));
+    press(s, "Down", c.rows + 3);
+    s.send("Up");
+    ASSERT_TRUE(wait_for_browser(s, drive, 4, c.rows - 2, c.rows));
+    const auto moved = s.screen_with_colours();
+    s.send("PageDown");
+    ASSERT_TRUE(wait_for_browser(s, drive, 4 + c.rows, c.rows - 2, c.rows));
+    s.send("PageUp");
+    ASSERT_TRUE(wait_for_browser(s, drive, 4, c.rows - 2, c.rows));
+    EXPECT_EQ(s.screen_with_colours(), moved);
+    s.send("Escape");
+    ASSERT_TRUE(s.wait_for_prompt());
+  }
+}
+
+// The listing in the viewer after a pick: its name cells, top to bottom, left column first.
+std::vector<std::string> listed_names(tmux_session& s) {
+  std::vector<std::string> names;
+  std::vector<std::string> right;
+  for (const auto& row : s.screen()) {
+    if (row.size() >= 2 && row[0] != ' ' && row[0] != '$') names.push_back(row.substr(0, 12));
+    if (row.size() > 41 && row[39] == '|' && row[41] != ' ') right.push_back(row.substr(41, 12));
+  }
+  names.insert(names.end(), right.begin(), right.end());
+  for (auto& name : names) name.erase(name.find_last_not_of(' ') + 1);
+  return names;
+}
+
+TEST(browser_program, enter_lists_the_picked_folder_in_the_viewer) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(0);
+  drive.folder.make_file("root.txt", "r");
+  drive.folder.make_file("aaa/a1.txt", "a");
+  drive.folder.make_file("aaa/a2.txt", "a");
+  drive.folder.make_file("bbb/b1.txt", "b");
+  drive.read_lines();
+  ASSERT_EQ(drive.count(), 3);
+  tmux_session s(drive.options());
+  struct pick_case {
+    const char* line;  // the tree line picked
+    std::vector<std::string> names;
+  };
+  const pick_case cases[] = {
+      {"   C:\\AAA", {".", "..", "A1       TXT", "A2       TXT"}},
+      {"   C:\\BBB", {".", "..", "B1       TXT"}},
+      {" C:", {"AAA", "BBB", "ROOT     TXT"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const int index = static_cast<int>(std::find(drive.lines.begin(), drive.lines.end(), c.line) -
+                                       drive.lines.begin());
+    ASSERT_LT(index, drive.count());
+    s.run("clear; vux -t -v");
+    ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
+    press(s, "Down", index);
+    ASSERT_TRUE(wait_for_browser(s, drive, 0, index));
+    s.send("Enter");
+    ASSERT_TRUE(s.wait_for_prompt());
+    EXPECT_EQ(listed_names(s), c.names) << s.dump();
+  }
+
+  // From a lone backslash the root line is a blank, and stands for the root.
+  s.run("clear; vux -t -v '\\'");
+  ASSERT_TRUE(s.wait_for("   \\AAA"));
+  s.send("Enter");
+  ASSERT_TRUE(s.wait_for_prompt());
+  EXPECT_EQ(listed_names(s), (std::vector<std::string>{"AAA", "BBB", "ROOT     TXT"})) << s.dump();
+}
+
+}  // namespace
+}  // namespace vux

@@ -1,0 +1,296 @@
+// The full-screen viewer of the built program on a real terminal: a tmux pane over the root of
+// a mapped drive that holds numbered files, so that the screen tells which cell is where.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace vux {
+namespace {
+
+using testing::temp_folder;
+using testing::tmux_options;
+using testing::tmux_session;
+
+// `count` files at the root of a drive: sorted by name, entry i is the file named i.
+struct numbered_drive {
+  explicit numbered_drive(int count) : count(count) {
+    const int digits = count > 1000 ? 4 : 3;
+    for (int i = 0; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "n%0*d", digits, i);
+      folder.make_file(name, "x");
+    }
+  }
+
+  tmux_options options(int rows = 25) const {
+    tmux_options o;
+    o.rows = rows;
+    o.working_dir = folder.path();
+    o.env["VUX_DRIVE_C"] = folder.path();
+    return o;
+  }
+
+  int cells() const { return count + 2; }
+
+  temp_folder folder;
+  int count;
+};
+
+// A cell's index from its text: an entry by its name's number, the summary cells as the two
+// after the last entry; -1 for none.
+int cell_index(const std::string& text, int count) {
+  if (text.empty()) return -1;
+  if (text[0] == 'N') return std::stoi(text.substr(1, text.find(' ')));
+  if (text.find("Bytes in") != std::string::npos) return count;
+  if (text.find("Disk Space") != std::string::npos) return count + 1;
+  return -1;
+}
+
+// "a|b" for a screen row with cells a and b, "a" for a row with a left cell alone.
+std::string cells_of(const std::string& row, int count) {
+  const int left = cell_index(row.substr(0, std::min<std::size_t>(row.size(), 39)), count);
+  if (left < 0) return row.empty() ? "" : "?" + row;
+  if (row.size() < 41 || row[39] != '|') return std::to_string(left);
+  return std::to_string(left) + "|" + std::to_string(cell_index(row.substr(41), count));
+}
+
+// The page of `rows` rows from cell `top`, as cells_of shows its rows.
+std::vector<std::string> page(int top, int rows, int cells) {
+  const int shown = std::min((cells - top + 1) / 2, rows);
+  std::vector<std::string> out;
+  for (int r = 0; r < shown; ++r) {
+    const int right = top + shown + r;
+    out.push_back(std::to_string(top + r) + (right < cells ? "|" + std::to_string(right) : ""));
+  }
+  return out;
+}
+
+bool shows(const std::vector<std::string>& screen, int from_row,
+           const std::vector<std::string>& expected, int count) {
+  if (from_row < 0 || from_row + expected.size() > screen.size()) return false;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (cells_of(screen[from_row + i], count) != expected[i]) return false;
+  }
+  return true;
+}
+
+bool wait_for_page(tmux_session& s, const numbered_drive& drive, int top, int rows = 25,
+                   int from_row = 0) {
+  return s.wait_for_screen(
+      [&](const auto& screen) {
+        return shows(screen, from_row, page(top, rows, drive.cells()), drive.count);
+      },
+      "the page from cell " + std::to_string(top) + " on row " + std::to_string(from_row));
+}
+
+void fill_pane(tmux_session& s) {
+  s.run("seq 30");
+  s.wait_for_prompt();
+}
+
+void press(tmux_session& s, const std::string& key, int times = 1) {
+  for (int i = 0; i < times; ++i) s.send(key);
+}
+
+// After the viewer the page stays, moved up one row by the newline that gives the shell its
+// clean bottom row.
+void expect_page_above_the_prompt(tmux_session& s, const numbered_drive& drive, int top) {
+  ASSERT_TRUE(s.wait_for_prompt());
+  EXPECT_EQ(s.cursor().row, 24);
+  auto expected = page(top, 25, drive.cells());
+  expected.erase(expected.begin());
+  EXPECT_TRUE(shows(s.screen(), 0, expected, drive.count)) << s.dump();
+}
+
+TEST(viewer_program, a_short_list_shows_at_once_and_reads_no_key) {
+  SKIP_WITHOUT_TMUX();
+  struct short_case {
+    int count;
+    std::vector<std::string> rows;
+  };
+  const short_case cases[] = {
+      {10, {"0|6", "1|7", "2|8", "3|9", "4|10", "5|11"}},
+      {3, {"0|3", "1|4", "2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("count " + std::to_string(c.count));
+    numbered_drive drive(c.count);
+    tmux_session s(drive.options());
+    fill_pane(s);
+    s.run("vux -v");
+    ASSERT_TRUE(s.wait_for_prompt());
+    EXPECT_EQ(s.cursor().row, 24);
+    const auto screen = s.screen();
+    const int first = 24 - static_cast<int>(c.rows.size());
+    EXPECT_TRUE(shows(screen, first, c.rows, c.count)) << s.dump();
+    // The row count's blank line, then the one the first row's line break leaves.
+    EXPECT_EQ(screen.at(static_cast<std::size_t>(first - 1)), "") << s.dump();
+    EXPECT_EQ(screen.at(static_cast<std::size_t>(first - 2)), "") << s.dump();
+    EXPECT_EQ(screen.at(static_cast<std::size_t>(first - 3)), "$ vux -v") << s.dump();
+  }
+}
+
+TEST(viewer_program, count_47_fills_one_screen_that_every_key_keeps) {
+  SKIP_WITHOUT_TMUX();
+  numbered_drive drive(47);
+  tmux_session s(drive.options());
+  for (const auto& keys : std::vector<std::vector<std::string>>{
+           {"Up", "Down"}, {"End", "PageDown", "PageUp", "Home"}}) {
+    s.run("vux -v");
+    ASSERT_TRUE(wait_for_page(s, drive, 0));
+    for (const auto& key : keys) s.send(key);
+    s.send("Escape");
+    expect_page_above_the_prompt(s, drive, 0);
+  }
+}
+
+TEST(viewer_program, count_100_keys) {
+  SKIP_WITHOUT_TMUX();
+  numbered_drive drive(100);
+  tmux_session s(drive.options());
+  s.run("vux -v");
+  ASSERT_TRUE(wait_for_page(s, drive, 0));
+  s.send("Down");
+  ASSERT_TRUE(wait_for_page(s, drive, 1));
+  EXPECT_EQ(cells_of(s.screen().at(24), 100), "25|50");
+  s.send("End");
+  ASSERT_TRUE(wait_for_page(s, drive, 52));
+  s.send("Down");  // at the end: nothing
+  s.send("Up");
+  ASSERT_TRUE(wait_for_page(s, drive, 51));
+  press(s, "Up", 11);
+  ASSERT_TRUE(wait_for_page(s, drive, 40));
+  s.send("PageDown");
+  ASSERT_TRUE(wait_for_page(s, drive, 52));
+  s.send("Home");
+  press(s, "Down", 10);
+  ASSERT_TRUE(wait_for_page(s, drive, 10));
+  s.send("PageUp");
+  ASSERT_TRUE(wait_for_page(s, drive, 0));
+  s.send("Enter");
+  expect_page_above_the_prompt(s, drive, 0);
+}
+
+// PgDn then PgUp redraws the cell that one-line moves brought to the top: the screens agree,
+// whatever -l says.
+TEST(viewer_program, one_line_moves_and_redraws_agree_whatever_l_says) {
+  SKIP_WITHOUT_TMUX();
+  numbered_drive drive(100);
+  struct page_case {
+    const char* option;
+    int rows;  // of the page on the 25-row pane
+  };
+  const page_case cases[] = {{"", 25}, {" -l10", 10}, {" -l60", 25}};
+  tmux_session s(drive.options());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    fill_pane(s);
+    s.run(std::string("vux -v") + c.option);
+    const int origin = 25 - c.rows;  // the first screen ends on the bottom row
+    ASSERT_TRUE(wait_for_page(s, drive, 0, c.rows, origin));
+    press(s, "Down", 5);
+    ASSERT_TRUE(wait_for_page(s, drive, 5, c.rows, origin));
+    const auto moved = s.screen();
+    s.send("PageDown");
+    ASSERT_TRUE(wait_for_page(s, drive, 5 + c.rows, c.rows));
+    s.send("PageUp");
+    ASSERT_TRUE(wait_for_page(s, drive, 5, c.rows));
+    const auto redrawn = s.screen();
+    for (int row = 0; row < 25; ++row) {
+      const std::string expected =
+          row < c.rows ? moved.at(static_cast<std::size_t>(origin + row)) : "";
+      EXPECT_EQ(redrawn.at(static_cast<std::size_t>(row)), expected) << "row " << row;
+    }
+    s.send("Escape");
+    ASSERT_TRUE(s.wait_for_prompt());
+  }
+}
+
+TEST(viewer_program, a_one_line_move_sends_far_less_than_a_page) {
+  SKIP_WITHOUT_TMUX();
+  numbered_drive drive(100);
+  tmux_session s(drive.options());
+  s.record_output();
+  s.run("vux -v");
+  ASSERT_TRUE(wait_for_page(s, drive, 0));
+  const std::size_t before_down = s.recorded_output().size();
+  s.send("Down");
+  ASSERT_TRUE(wait_for_page(s, drive, 1));
+  const std::size_t before_page = s.recorded_output().size();
+  s.send("PageDown");
+  ASSERT_TRUE(wait_for_page(s, drive, 26));
+  const std::size_t after_page = s.recorded_output().size();
+  const std::size_t down = before_page - before_down;
+  const std::size_t page_down = after_page - before_page;
+  EXPECT_LT(down * 5, page_down) << down << " bytes for Down, " << page_down << " for PgDn";
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
+}
+
+TEST(viewer_program, three_thousand_entries_open_and_end_shows_the_last_cells) {
+  SKIP_WITHOUT_TMUX();
+  numbered_drive drive(3000);
+  tmux_session s(drive.options());
+  s.run("vux -v");
+  ASSERT_TRUE(wait_for_page(s, drive, 0));
+  s.send("End");
+  ASSERT_TRUE(wait_for_page(s, drive, 2952));
+  EXPECT_EQ(cells_of(s.screen().at(24), 3000), "2976|3001");
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
+}
+
+TEST(viewer_program, esc_enter_and_the_end_of_input_end_it_with_the_terminal_restored) {
+  SKIP_WITHOUT_TMUX();
+  numbered_drive drive(100);
+  struct way_out {
+    const char* command;
+    const char* key;  // null: none
+  };
+  const way_out cases[] = {
+      {"vux -v", "Escape"}, {"vux -v", "Enter"}, {"vux -v </dev/null", nullptr}};
+  tmux_session s(drive.options());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.key ? std::string(", ") + c.key : ""));
+    s.run(c.command);
+    if (c.key) {
+      ASSERT_TRUE(wait_for_page(s, drive, 0));
+      s.send(c.key);
+    }
+    expect_page_above_the_prompt(s, drive, 0);
+    const std::string modes = s.stty();
+    EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+    EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+  }
+}
+
+// Redirected, the viewer's pages go to the output as plain rows and the keys still count.
+TEST(viewer_program, redirected_output_gets_the_pages_as_plain_rows) {
+  numbered_drive drive(100);
+  testing::program_call call;
+  call.args = {"-v"};
+  call.env["VUX_DRIVE_C"] = drive.folder.path();
+  call.working_dir = drive.folder.path();
+  call.input = "\x1b[B\x1b[6~";  // Down, PgDn, then the end of input ends it
+  const auto result = testing::run_vux_program(call);
+  EXPECT_EQ(result.exit_code, 0);
+  ASSERT_EQ(result.output.substr(0, 2), "\n+");
+  std::istringstream rows(result.output.substr(3));
+  std::vector<std::string> shown;
+  for (std::string row; std::getline(rows, row);) shown.push_back(cells_of(row, drive.count));
+  auto expected = page(0, 25, drive.cells());
+  const auto second = page(26, 25, drive.cells());
+  expected.insert(expected.end(), second.begin(), second.end());
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vux
