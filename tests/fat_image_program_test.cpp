@@ -371,6 +371,7 @@ class damaged_image : public ::testing::Test {
     return bytes[0] | (bytes[1] << 8);
   }
   void rename(const std::string& stored, const std::string& to) {
+    ASSERT_EQ(to.size(), 11u) << "a stored name";
     testing::write_bytes(image_, testing::slot_offset(image_, stored),
                          std::vector<std::uint8_t>(to.begin(), to.end()));
   }
