@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/drive_files.h"
+#include "support/drive_walk.h"
 #include "support/fat_images.h"
 
 namespace vux {
@@ -110,21 +111,6 @@ TEST_F(sample_floppy_drive, the_mask_admits_hidden_system_folders_and_the_label_
   }
 }
 
-// Walks every folder by its path, as the tree does: one search open at each level.
-int walk_by_paths(fat_drive& drive, std::vector<std::string>& path) {
-  const std::unique_ptr<drive_search> search = drive.open_search(path);
-  if (!search) return 0;
-  int folders = 1;
-  file_entry entry;
-  while (search->next(entry)) {
-    if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
-    path.emplace_back(entry.name_view());
-    folders += walk_by_paths(drive, path);
-    path.pop_back();
-  }
-  return folders;
-}
-
 TEST(fat_drive, a_tree_walk_reads_each_directory_once_to_find_its_folders) {
   scratch_folder folder;
   const std::string image = folder.file("tree.img");
@@ -143,10 +129,10 @@ TEST(fat_drive, a_tree_walk_reads_each_directory_once_to_find_its_folders) {
   auto drive = fat_drive::open(image);
   ASSERT_TRUE(drive);
   std::vector<std::string> path;
-  EXPECT_EQ(walk_by_paths(*drive, path), 1 + 4 + 16 + 64);
+  EXPECT_EQ(testing::walk_drive_tree(*drive, path), 1 + 4 + 16 + 64);
   // The root, the A folders and the B folders hold the folders looked up.
   EXPECT_EQ(drive->directory_reads(), 1 + 4 + 16);
-  EXPECT_EQ(walk_by_paths(*drive, path), 1 + 4 + 16 + 64);
+  EXPECT_EQ(testing::walk_drive_tree(*drive, path), 1 + 4 + 16 + 64);
   EXPECT_EQ(drive->directory_reads(), 1 + 4 + 16) << "a second walk reads nothing again";
 }
 
