@@ -1,10 +1,13 @@
-// libFuzzer entry over the FAT reader: any bytes as an image, every directory walked.
+// libFuzzer entry over the FAT reader and the drive over it: any bytes as an image, every
+// directory walked, by the reader's own steps and by paths as a tree walk names them.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/fat_drive.h"
 #include "platform/fat_volume.h"
 
 namespace {
@@ -34,6 +37,22 @@ void walk_tree(vux::fat_volume& volume) {
   }
 }
 
+void walk_paths(vux::fat_drive& drive, std::vector<std::string>& path, int& directories) {
+  if (directories++ >= max_directories) return;
+  const auto search = drive.open_search(path);
+  if (!search) return;
+  std::unordered_set<std::string> walked;
+  vux::file_entry entry;
+  while (search->next(entry)) {
+    if ((entry.attribute & vux::attr_directory) == 0 || entry.name[0] == '.') continue;
+    if (!walked.emplace(entry.name_view()).second) continue;
+    path.emplace_back(entry.name_view());
+    walk_paths(drive, path, directories);
+    path.pop_back();
+  }
+  drive.free_space(path);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,5 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!volume) return 0;
   volume->free_space();
   walk_tree(*volume);
+  if (auto fresh = vux::fat_volume::open(vux::memory_image(std::span(data, size)))) {
+    vux::fat_drive drive(std::move(fresh));
+    std::vector<std::string> path;
+    int directories = 0;
+    walk_paths(drive, path, directories);
+  }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/fat_drive.h"
 #include "platform/host_drive.h"
 
 namespace vux {
@@ -27,14 +28,14 @@ std::optional<std::string> resolved_path(const std::string& path) {
   return result;
 }
 
-// A disk image file. No drive reads images yet, so it stays invalid.
-made_drive make_image_drive(const std::string&) { return {}; }
+// A disk image file (or a block device) holding a FAT volume; anything else stays invalid.
+made_drive make_image_drive(const std::string& path) { return {fat_drive::open(path)}; }
 
 made_drive make_drive(const std::string& value) {
   const std::optional<std::string> path = resolved_path(value);
   struct stat st;
   if (!path || ::stat(path->c_str(), &st) != 0) return {};
-  if (S_ISREG(st.st_mode)) return make_image_drive(*path);
+  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return make_image_drive(*path);
   if (!S_ISDIR(st.st_mode)) return {};
   std::unique_ptr<host_drive> host = host_drive::open(*path);
   host_drive* raw = host.get();

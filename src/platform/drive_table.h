@@ -26,9 +26,10 @@ drive_settings read_drive_settings();
 /// The drives A: to Z:, the current drive and its current directory.
 class drive_table {
  public:
-  /// A host folder becomes a drive's root, resolved now; anything else leaves the drive
-  /// invalid. The current drive is the one whose root holds the current directory, the
-  /// longest root winning; when none does, C: at its root.
+  /// A host folder becomes a drive's root, resolved now; an image file or block device that
+  /// holds a FAT volume becomes a read-only drive; anything else leaves the drive invalid.
+  /// The current drive is the one of the host folders whose root holds the current
+  /// directory, the longest root winning; when none does, C: at its root.
   explicit drive_table(const drive_settings& settings);
 
   /// The drive of `index`, 0 for A: ... 25 for Z:; null for an invalid drive.

@@ -23,6 +23,8 @@ enum class fat_slot { end, passed_over, entry };
 
 /// Decodes one 32-byte directory slot: `end` for the slot that ends a directory (first byte
 /// 0), `passed_over` for a deleted or long-name slot, otherwise `entry` with `out` filled.
+/// Names come as stored, but that a backslash, a line feed or a carriage return, which no
+/// short name may hold, becomes "_".
 fat_slot decode_fat_slot(std::span<const std::uint8_t, 32> slot, fat_kind kind, fat_entry& out);
 
 /// A directory of a volume, named by the first clusters of the directories that lead to it:

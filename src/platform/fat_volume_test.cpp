@@ -14,11 +14,12 @@
 namespace vux {
 namespace {
 
+using testing::listed;
 using testing::make_fat_image;
-using testing::make_host_file;
-using testing::run_tool;
+using testing::mdir_free_bytes;
+using testing::mdir_listing;
+using testing::minfo_figure;
 using testing::scratch_folder;
-using testing::shell_quote;
 
 std::vector<fat_entry> list_all(fat_volume& volume, const fat_directory& directory) {
   std::vector<fat_entry> entries;
@@ -40,20 +41,7 @@ const fat_entry* find_named(const std::vector<fat_entry>& entries, std::string_v
   return nullptr;
 }
 
-// One line of mdir's listing, in the figures that both sides show.
-struct listed {
-  std::string name;
-  long long size = 0;  // -1 for a directory
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-
-  bool operator==(const listed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const listed& l) {
-  return out << l.name << " " << l.size << " " << l.year << "-" << l.month << "-" << l.day << " "
-             << l.hour << ":" << l.minute;
-}
-
+// The figures of an entry that mdir shows too.
 listed as_listed(const file_entry& e) {
   return {std::string(e.name_view()),
           (e.attribute & attr_directory) != 0 ? -1 : e.size,
@@ -62,92 +50,6 @@ listed as_listed(const file_entry& e) {
           e.date & 31,
           e.time >> 11,
           (e.time >> 5) & 63};
-}
-
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::vector<listed> mdir_listing(const std::string& image, const std::string& directory) {
-  std::istringstream lines(
-      run_tool("mdir -a -i " + shell_quote(image) + " " + shell_quote("::" + directory)));
-  std::vector<listed> result;
-  std::string line;
-  bool in_listing = false;
-  while (std::getline(lines, line)) {
-    if (line.starts_with("Directory for")) {
-      in_listing = true;
-      std::getline(lines, line);  // the blank line below it
-      continue;
-    }
-    if (!in_listing || line.size() < 13 || line.starts_with("   ")) continue;
-    const std::string base = trimmed(line.substr(0, 8));
-    const std::string extension = trimmed(line.substr(9, 3));
-    std::istringstream rest(line.substr(12));
-    std::string size, date, time;
-    rest >> size >> date >> time;
-    listed l{extension.empty() ? base : base + "." + extension,
-             size == "<DIR>" ? -1 : std::stoll(size)};
-    std::sscanf(date.c_str(), "%d-%d-%d", &l.year, &l.month, &l.day);
-    std::sscanf(time.c_str(), "%d:%d", &l.hour, &l.minute);
-    result.push_back(l);
-  }
-  return result;
-}
-
-std::uint64_t mdir_free_bytes(const std::string& image) {
-  std::istringstream lines(run_tool("mdir -i " + shell_quote(image) + " ::"));
-  std::string line;
-  while (std::getline(lines, line)) {
-    const auto at = line.find(" bytes free");
-    if (at == std::string::npos) continue;
-    std::string digits;
-    for (char c : line.substr(0, at)) {
-      if (c >= '0' && c <= '9') digits += c;
-    }
-    return std::stoull(digits);
-  }
-  throw std::runtime_error("mdir gave no free space");
-}
-
-std::uint64_t minfo_figure(const std::string& image, const std::string& label) {
-  std::istringstream lines(run_tool("minfo -i " + shell_quote(image) + " ::"));
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.starts_with(label)) return std::stoull(line.substr(label.size()));
-  }
-  throw std::runtime_error("minfo gave no " + label);
-}
-
-// A volume with something of every kind that the listing must get right.
-void fill_volume(const scratch_folder& folder, const std::string& image) {
-  const std::string i = " -i " + shell_quote(image) + " ";
-  struct host_file {
-    const char* name;
-    std::size_t size;
-    const char* stamp;
-  };
-  const host_file files[] = {
-      {"HELLO.TXT", 6, "2021-03-04 05:06:07"},  {"Long file name.txt", 1000, "1999-12-31 23:59:58"},
-      {"BIG.BIN", 5000, "2010-06-15 12:00:00"}, {"HIDDEN.DAT", 1, "2001-01-01 00:00:00"},
-      {"SYSTEM.DAT", 2, "2002-02-02 02:02:02"}, {"READONLY.DAT", 3, "2003-03-03 03:03:03"},
-      {"PLAIN.DAT", 4, "2004-04-04 04:04:04"},  {"NOEXT", 513, "2005-05-05 05:05:05"},
-  };
-  std::string copy = "mcopy -m" + i;
-  for (const auto& f : files) {
-    make_host_file(folder.file(f.name), f.size, f.stamp);
-    copy += shell_quote(folder.file(f.name)) + " ";
-  }
-  run_tool(copy + "::");
-  run_tool("mmd" + i + "::SUB ::SUB/DEEP ::EMPTY");
-  make_host_file(folder.file("inner.c"), 77, "2020-02-29 23:58:00");
-  run_tool("mcopy -m" + i + shell_quote(folder.file("inner.c")) + " ::SUB/DEEP/INNER.C");
-  run_tool("mattrib" + i + "+h ::HIDDEN.DAT");
-  run_tool("mattrib" + i + "+s ::SYSTEM.DAT");
-  run_tool("mattrib" + i + "+r ::READONLY.DAT");
-  run_tool("mattrib" + i + "-a ::PLAIN.DAT");
-  run_tool("mlabel" + i + "::VUXDISK");
 }
 
 struct kind_case {
@@ -171,7 +73,7 @@ TEST(fat_volume, lists_what_mtools_lists) {
     scratch_folder folder;
     const std::string image = folder.file("volume.img");
     make_fat_image(image, c.kilobytes, c.options);
-    fill_volume(folder, image);
+    testing::fill_sample_volume(folder, image);
     std::string opened = image;
     if (c.partitioned) {
       opened = folder.file("disk.img");
@@ -240,7 +142,7 @@ class filled_floppy : public ::testing::Test {
  protected:
   void SetUp() override {
     make_fat_image(image_, 1440);
-    fill_volume(folder_, image_);
+    testing::fill_sample_volume(folder_, image_);
     volume_ = fat_volume::open_file(image_);
     ASSERT_TRUE(volume_);
   }

@@ -6,28 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/drive_walk.h"
 #include "support/temp_folder.h"
 
 namespace vux {
 namespace {
 
 using testing::temp_folder;
-
-// Walks the folders below `folders` as the tree builder does: a search of each folder, and a
-// walk into each plain directory it holds. Returns the number of folders visited.
-int walk(host_drive& drive, std::vector<std::string>& folders) {
-  const std::unique_ptr<drive_search> search = drive.open_search(folders);
-  if (!search) return 0;
-  int visited = 1;
-  file_entry entry;
-  while (search->next(entry)) {
-    if (entry.attribute != attr_directory || entry.name[0] == '.') continue;
-    folders.emplace_back(entry.name_view());
-    visited += walk(drive, folders);
-    folders.pop_back();
-  }
-  return visited;
-}
 
 TEST(host_drive, a_tree_walk_reads_each_folder_once) {
   temp_folder t;
@@ -45,7 +30,7 @@ TEST(host_drive, a_tree_walk_reads_each_folder_once) {
   const std::unique_ptr<host_drive> drive = host_drive::open(t.path());
   ASSERT_TRUE(drive);
   std::vector<std::string> path;
-  EXPECT_EQ(walk(*drive, path), folders);
+  EXPECT_EQ(testing::walk_drive_tree(*drive, path), folders);
   EXPECT_EQ(drive->folder_reads(), folders);
 }
 

@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace vux::testing {
@@ -81,6 +83,100 @@ void make_mbr_disk(const std::string& disk, const std::vector<partition>& entrie
   out << in.rdbuf();
 }
 
+namespace {
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const listed& l) {
+  return out << l.name << " " << l.size << " " << l.year << "-" << l.month << "-" << l.day << " "
+             << l.hour << ":" << l.minute;
+}
+
+std::vector<listed> mdir_listing(const std::string& image, const std::string& directory) {
+  std::istringstream lines(
+      run_tool("mdir -a -i " + shell_quote(image) + " " + shell_quote("::" + directory)));
+  std::vector<listed> result;
+  std::string line;
+  bool in_listing = false;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("Directory for")) {
+      in_listing = true;
+      std::getline(lines, line);  // the blank line below it
+      continue;
+    }
+    if (!in_listing || line.size() < 13 || line.starts_with("   ")) continue;
+    const std::string base = trimmed(line.substr(0, 8));
+    const std::string extension = trimmed(line.substr(9, 3));
+    std::istringstream rest(line.substr(12));
+    std::string size, date, time;
+    rest >> size >> date >> time;
+    listed l{extension.empty() ? base : base + "." + extension,
+             size == "<DIR>" ? -1 : std::stoll(size)};
+    std::sscanf(date.c_str(), "%d-%d-%d", &l.year, &l.month, &l.day);
+    std::sscanf(time.c_str(), "%d:%d", &l.hour, &l.minute);
+    result.push_back(l);
+  }
+  return result;
+}
+
+std::uint64_t mdir_free_bytes(const std::string& image) {
+  std::istringstream lines(run_tool("mdir -i " + shell_quote(image) + " ::"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto at = line.find(" bytes free");
+    if (at == std::string::npos) continue;
+    std::string digits;
+    for (char c : line.substr(0, at)) {
+      if (c >= '0' && c <= '9') digits += c;
+    }
+    return std::stoull(digits);
+  }
+  throw std::runtime_error("mdir gave no free space");
+}
+
+std::uint64_t minfo_figure(const std::string& image, const std::string& label) {
+  std::istringstream lines(run_tool("minfo -i " + shell_quote(image) + " ::"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.starts_with(label)) return std::stoull(line.substr(label.size()));
+  }
+  throw std::runtime_error("minfo gave no " + label);
+}
+
+void fill_sample_volume(const scratch_folder& folder, const std::string& image) {
+  const std::string i = " -i " + shell_quote(image) + " ";
+  struct host_file {
+    const char* name;
+    std::size_t size;
+    const char* stamp;
+  };
+  const host_file files[] = {
+      {"HELLO.TXT", 6, "2021-03-04 05:06:07"},  {"Long file name.txt", 1000, "1999-12-31 23:59:58"},
+      {"BIG.BIN", 5000, "2010-06-15 12:00:00"}, {"HIDDEN.DAT", 1, "2001-01-01 00:00:00"},
+      {"SYSTEM.DAT", 2, "2002-02-02 02:02:02"}, {"READONLY.DAT", 3, "2003-03-03 03:03:03"},
+      {"PLAIN.DAT", 4, "2004-04-04 04:04:04"},  {"NOEXT", 513, "2005-05-05 05:05:05"},
+  };
+  std::string copy = "mcopy -m" + i;
+  for (const auto& f : files) {
+    make_host_file(folder.file(f.name), f.size, f.stamp);
+    copy += shell_quote(folder.file(f.name)) + " ";
+  }
+  run_tool(copy + "::");
+  run_tool("mmd" + i + "::SUB ::SUB/DEEP ::EMPTY");
+  make_host_file(folder.file("inner.c"), 77, "2020-02-29 23:58:00");
+  run_tool("mcopy -m" + i + shell_quote(folder.file("inner.c")) + " ::SUB/DEEP/INNER.C");
+  run_tool("mattrib" + i + "+h ::HIDDEN.DAT");
+  run_tool("mattrib" + i + "+s ::SYSTEM.DAT");
+  run_tool("mattrib" + i + "+r ::READONLY.DAT");
+  run_tool("mattrib" + i + "-a ::PLAIN.DAT");
+  run_tool("mlabel" + i + "::VUXDISK");
+}
+
 std::vector<std::uint8_t> read_bytes(const std::string& path, std::uint64_t offset,
                                      std::size_t count) {
   std::ifstream in(path, std::ios::binary);
@@ -109,6 +205,18 @@ void write_le(const std::string& path, std::uint64_t offset, std::uint64_t value
 std::vector<std::uint8_t> read_whole_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint64_t slot_offset(const std::string& image, const std::string& stored_name) {
+  const std::vector<std::uint8_t> bytes = read_whole_file(image);
+  for (std::size_t at = 0; at + 32 <= bytes.size(); at += 32) {
+    if (std::equal(stored_name.begin(), stored_name.end(), bytes.begin() + at,
+                   bytes.begin() + at + 11,
+                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
+      return at;
+    }
+  }
+  throw std::runtime_error("no slot " + stored_name + " in " + image);
 }
 
 }  // namespace vux::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,31 @@ struct partition {
 void make_mbr_disk(const std::string& disk, const std::vector<partition>& entries,
                    const std::string& volume, std::uint32_t volume_start);
 
+/// One entry of mdir's listing, in the figures that VUX shows too.
+struct listed {
+  std::string name;
+  long long size = 0;  // -1 for a directory
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+
+  bool operator==(const listed&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const listed& l);
+
+/// What `mdir -a` lists in `directory` ("/", "/SUB") of `image`, in its order (slot order).
+std::vector<listed> mdir_listing(const std::string& image, const std::string& directory);
+
+/// The free bytes that mdir reports for `image`.
+std::uint64_t mdir_free_bytes(const std::string& image);
+
+/// The number minfo reports after `label` ("sector size: ", "cluster size: ").
+std::uint64_t minfo_figure(const std::string& image, const std::string& label);
+
+/// Fills `image` with something of every kind a listing must get right: files of several
+/// sizes and dates (one with a long name, LONGFI~1.TXT), one each hidden, system, read-only
+/// and without the archive bit, the folders SUB, SUB\DEEP (with INNER.C) and EMPTY, and the
+/// label VUXDISK. Host files are made in `folder`.
+void fill_sample_volume(const scratch_folder& folder, const std::string& image);
+
 /// Raw file edits for damaging images.
 std::vector<std::uint8_t> read_bytes(const std::string& path, std::uint64_t offset,
                                      std::size_t count);
@@ -53,5 +79,9 @@ void write_bytes(const std::string& path, std::uint64_t offset,
                  const std::vector<std::uint8_t>& bytes);
 void write_le(const std::string& path, std::uint64_t offset, std::uint64_t value, int width);
 std::vector<std::uint8_t> read_whole_file(const std::string& path);
+
+/// Where the first directory slot of `image` whose stored name is `stored_name` (11 bytes,
+/// blank-padded as stored: "SUB        ") lies. Throws when there is none.
+std::uint64_t slot_offset(const std::string& image, const std::string& stored_name);
 
 }  // namespace vux::testing
