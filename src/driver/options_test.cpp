@@ -132,7 +132,7 @@ TEST(options, exclusions) {
   EXPECT_EQ(only.search_specs, strings{"*"});
   EXPECT_EQ(only.tree_root, "");
 
-  // Options still work after -x, and file arguments never go back to specifications.
+  // Options still work after -x, and file arguments never go back to file specifications.
   const run_settings mixed = parsed({"-x", "t*.c", "-S", "u*.c"});
   EXPECT_EQ(mixed.exclude_patterns, (strings{"T*.C", "U*.C"}));
   EXPECT_EQ(mixed.sort_compare, cmp_size);

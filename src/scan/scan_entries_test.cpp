@@ -68,7 +68,7 @@ TEST_F(scan_fixture, exclusions_and_further_specifications) {
   root.make_file("SRC/MAIN.H");
   EXPECT_EQ(scanned({"*.c", "-x", "t*.c"}), (names{"MAIN.C"}));
   EXPECT_EQ(scanned({"*.c", "*.h", "-x", "t*"}), (names{"MAIN.C", "MAIN.H"}));
-  // A later specification keeps its path and so matches no bare name.
+  // A later file specification keeps its path and so matches no bare name.
   EXPECT_EQ(scanned({"*.c", "\\SRC\\*.H"}), (names{"MAIN.C", "TEST.C", "TOOL.C"}));
   // ".*" takes ".." but not ".": the name is used up before the "*".
   EXPECT_EQ(scanned({"-x", "*.c", "*.h", ".*"}), (names{".", "NOTES.TXT"}));

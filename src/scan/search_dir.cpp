@@ -40,7 +40,7 @@ void resolve_search_dir(run_settings& settings, dos_files& files, int& drive) {
     return;
   }
 
-  // No separator: the whole specification is a pattern for the current directory.
+  // No separator: the whole file specification is a pattern for the current directory.
   dir = files.current_directory();
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
   drive = dir.empty() ? 0 : drive_before(dir, 1);

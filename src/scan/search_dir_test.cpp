@@ -12,21 +12,21 @@ namespace {
 using testing::temp_folder;
 
 struct split_case {
-  const char* spec;
+  const char* file_spec;
   const char* search_dir;
   const char* pattern;
   int drive;
 };
 
-// Resolves the case's specification with a caller's drive number of 0.
+// Resolves the case's file specification with a caller's drive number of 0.
 void expect_split(dos_files& files, const split_case& c) {
   run_settings settings;
-  settings.search_specs.assign(1, c.spec);
+  settings.search_specs.assign(1, c.file_spec);
   int drive = 0;
   resolve_search_dir(settings, files, drive);
-  EXPECT_EQ(settings.search_dir, c.search_dir) << "'" << c.spec << "'";
-  EXPECT_EQ(settings.search_specs.at(0), c.pattern) << "'" << c.spec << "'";
-  EXPECT_EQ(drive, c.drive) << "'" << c.spec << "'";
+  EXPECT_EQ(settings.search_dir, c.search_dir) << "'" << c.file_spec << "'";
+  EXPECT_EQ(settings.search_specs.at(0), c.pattern) << "'" << c.file_spec << "'";
+  EXPECT_EQ(drive, c.drive) << "'" << c.file_spec << "'";
 }
 
 // C: maps a temporary folder, A: another one; the process stands in `current` below C:.
