@@ -17,13 +17,14 @@
 
 namespace {
 
-// Reads what the program writes until it has been quiet for `quiet_ms`; returns the count.
-std::size_t drain(int master, int rows, int quiet_ms) {
+// Reads what the program writes until it has been quiet for `quiet_ms` (waiting up to
+// `first_ms` for it to start); returns the count.
+std::size_t drain(int master, int rows, int quiet_ms, int first_ms = 0) {
   std::size_t total = 0;
   std::string tail;
   for (;;) {
     pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, quiet_ms) <= 0) return total;
+    if (poll(&fd, 1, total == 0 && first_ms > quiet_ms ? first_ms : quiet_ms) <= 0) return total;
     char buffer[65536];
     const ssize_t got = read(master, buffer, sizeof buffer);
     if (got <= 0) return total;
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     execvp(argv[at + 1], argv + at + 1);
     _exit(127);
   }
-  std::printf("start %zu\n", drain(master, rows, 400));
+  // A tree walk or a large folder takes a while before the first screen.
+  std::printf("start %zu\n", drain(master, rows, 1000, 30000));
   for (const std::string& key : sequence) {
     const auto found = keys.find(key);
     if (found == keys.end()) return 2;

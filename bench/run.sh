@@ -6,7 +6,8 @@
 #   BENCH_FLAT="1000 100000" BENCH_TREE=5000 BENCH_RUNS=3 bench/run.sh
 #
 # BENCH_FLAT: sizes of the flat folders; BENCH_TREE: folders in the tree (0: none);
-# BENCH_FAT=0 leaves out the FAT images; BENCH_RUNS: timed runs after one warm-up;
+# BENCH_FAT=0 leaves out the FAT images; BENCH_RUNS: at least this many timed runs after a
+# warm-up (more for quick commands, up to three seconds);
 # BENCH_PEERS=0 times vux and the floor only; BENCH_DIR: where the fixtures go.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -51,7 +52,7 @@ time_group() {
     shift 2
   done
   local csv="$work/times.csv"
-  hyperfine -N --style none --warmup 1 --runs "$runs" --export-csv "$csv" "${commands[@]}" \
+  hyperfine -N --style none --warmup 1 --min-runs "$runs" --export-csv "$csv" "${commands[@]}" \
     >/dev/null
   local floor_median
   floor_median=$(awk -F, -v want="${commands[0]}" 'NR > 1 { print $4; exit }' "$csv")
@@ -139,6 +140,6 @@ dir="$work/view"
 } >>"$results"
 
 echo
-echo "vux benchmark, $(date +%F), $(nproc) cores, $(uname -r); medians of $runs runs"
+echo "vux benchmark, $(date +%F), $(nproc) cores, $(uname -r); medians of at least $runs runs"
 printf '%-22s %-28s %10s %9s %9s\n' fixture command "median ms" "x floor" "peak MB"
 cat "$results"

@@ -250,11 +250,13 @@ std::vector<std::uint32_t> keep_valid_names(const name_list& names,
   return need_alias;
 }
 
-// A name waiting for its alias, with its stem and its first 16 bytes beside its index, so
-// that sorting and aliasing go through one array in order and seldom touch the names.
+// A name waiting for its alias, with its stem and its first 24 bytes beside its index, so
+// that sorting and aliasing go through one array in order and seldom touch the names (names
+// alike often share their first 16 bytes: "IMG_20261222_...").
 struct pending_alias {
   std::uint64_t head;
   std::uint64_t next;
+  std::uint64_t third;
   alias_stem stem;
   std::uint32_t index;
 };
@@ -271,13 +273,15 @@ std::vector<pending_alias> in_byte_order(const name_list& names,
   std::vector<pending_alias> pending;
   pending.reserve(indices.size());
   for (const std::uint32_t i : indices) {
-    pending.push_back({big_endian(names[i], 0), big_endian(names[i], 8), make_stem(names[i]), i});
+    pending.push_back({big_endian(names[i], 0), big_endian(names[i], 8), big_endian(names[i], 16),
+                       make_stem(names[i]), i});
   }
-  // Names hold no NUL, so a name that ends within its 16 bytes sorts before those it begins.
+  // Names hold no NUL, so a name that ends within its 24 bytes sorts before those it begins.
   std::sort(pending.begin(), pending.end(),
             [&names](const pending_alias& a, const pending_alias& b) {
               if (a.head != b.head) return a.head < b.head;
               if (a.next != b.next) return a.next < b.next;
+              if (a.third != b.third) return a.third < b.third;
               return names[a.index] < names[b.index];
             });
   return pending;
