@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,7 +168,11 @@ TEST(listing_program, a_folder_it_may_not_read) {
   root.make_file("LOCKED/SECRET.TXT");
   ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((root / "LOCKED").c_str(), 0), 0);
+  // The build folder may be closed to the unprivileged user: run a copy from the open folder.
+  const std::string binary = root / "vux";
+  std::filesystem::copy_file(testing::vux_binary(), binary);
   const auto answer = testing::run_unprivileged([&] {
+    setenv("VUX_BINARY", binary.c_str(), 1);
     program_call call;
     call.args = {"LOCKED\\"};
     call.env["VUX_DRIVE_C"] = root.path();
