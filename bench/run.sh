@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Times vux against a floor of its own and against peer tools, on fixtures made in a temporary
-# folder, and prints one table of medians, ratios to the floor and peak memory.
+# folder, and prints one table of medians, ratios to the floor and peak memory. The commands
+# of a fixture run in rounds (bench/interleave.cpp), so that the noise of a shared machine
+# falls on all of them alike.
 #
 #   bench/run.sh                    # everything (about half an hour on two cores)
 #   BENCH_FLAT="1000 100000" BENCH_TREE=5000 BENCH_RUNS=3 bench/run.sh
 #
 # BENCH_FLAT: sizes of the flat folders; BENCH_TREE: folders in the tree (0: none);
-# BENCH_FAT=0 leaves out the FAT images; BENCH_RUNS: at least this many timed runs after a
-# warm-up (more for quick commands, up to three seconds);
+# BENCH_FAT=0 leaves out the FAT images; BENCH_RUNS: timed rounds after a warm-up round
+# (six times as many for the quick FAT images);
 # BENCH_PEERS=0 times vux and the floor only; BENCH_DIR: where the fixtures go.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,14 +19,14 @@ with_fat=${BENCH_FAT:-1}
 runs=${BENCH_RUNS:-5}
 with_peers=${BENCH_PEERS:-1}
 
-"$repo/scripts/install-deps.sh" cmake g++ make hyperfine time dosfstools mtools exa lsd tree
+"$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree
 
 build="$repo/build-bench"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVUX_TESTS=OFF -DVUX_SANITIZE=OFF \
   >/dev/null
 cmake --build "$build" --target vux --parallel "$(nproc)" >/dev/null
 vux="$build/vux"
-for tool in make_fixture floor pty_bytes; do
+for tool in make_fixture floor pty_bytes interleave; do
   g++ -std=c++20 -O2 -o "$build/$tool" "$repo/bench/$tool.cpp" -lutil
 done
 
@@ -40,10 +42,11 @@ peak_mb() {  # peak resident memory of one run, in MB
     awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }'
 }
 
-# time_group <fixture label> <floor label> <label> <command> [<label> <command> ...]
-# Each command is a string that hyperfine runs without a shell.
+# time_group <rounds> <fixture label> <label> <command> [<label> <command> ...]
+# The first command is the one the others are measured against. Commands run in rounds, one
+# run of each a round, so that a noisy machine slows them alike.
 time_group() {
-  local fixture=$1 floor=$2
+  local rounds=$1 fixture=$2
   shift 2
   local labels=() commands=()
   while [ $# -gt 0 ]; do
@@ -51,24 +54,17 @@ time_group() {
     commands+=("$2")
     shift 2
   done
-  local csv="$work/times.csv"
-  hyperfine -N --style none --warmup 1 --min-runs "$runs" --export-csv "$csv" "${commands[@]}" \
-    >/dev/null
-  local floor_median
-  floor_median=$(awk -F, -v want="${commands[0]}" 'NR > 1 { print $4; exit }' "$csv")
-  local i=0
-  while IFS=, read -r command _mean _stddev median _rest; do
-    [ "$command" = command ] && continue
+  local medians
+  mapfile -t medians < <("$build/interleave" "$rounds" "${commands[@]}")
+  local i
+  for i in "${!commands[@]}"; do
     local memory
     # shellcheck disable=SC2086
     memory=$(peak_mb ${commands[$i]})
-    printf '%-22s %-28s %10.1f %8.2fx %9s\n' "$fixture" "${labels[$i]}" \
-      "$(awk -v m="$median" 'BEGIN { print m * 1000 }')" \
-      "$(awk -v m="$median" -v f="$floor_median" 'BEGIN { print m / f }')" "$memory" \
+    printf '%-22s %-28s %10.1f %8.2fx %9s\n' "$fixture" "${labels[$i]}" "${medians[$i]}" \
+      "$(awk -v m="${medians[$i]}" -v f="${medians[0]}" 'BEGIN { print m / f }')" "$memory" \
       >>"$results"
-    i=$((i + 1))
-  done <"$csv"
-  [ -n "$floor" ] && :
+  done
 }
 
 for size in $flat_sizes; do
@@ -84,7 +80,7 @@ for size in $flat_sizes; do
            "lsd -l" "lsd -l $dir")
   fi
   echo "timing the folder of $size files" >&2
-  VUX_DRIVE_D=$dir time_group "flat $size" floor "${args[@]}"
+  VUX_DRIVE_D=$dir time_group "$runs" "flat $size" "${args[@]}"
   rm -rf "$dir"
 done
 
@@ -97,7 +93,7 @@ if [ "$tree_size" -gt 0 ]; then
     args+=("tree -d" "tree -d $dir" "find -type d" "find $dir -type d")
   fi
   echo "timing the tree" >&2
-  VUX_DRIVE_D=$dir time_group "tree $tree_size" floor "${args[@]}"
+  VUX_DRIVE_D=$dir time_group "$runs" "tree $tree_size" "${args[@]}"
 fi
 
 if [ "$with_fat" = 1 ]; then
@@ -115,7 +111,7 @@ if [ "$with_fat" = 1 ]; then
           "vux A: (by name)" "$vux -l1000000 A:"
           "vux -t A:\\" "$vux -t A:")
     echo "timing the FAT$fat image" >&2
-    VUX_DRIVE_A=$image time_group "FAT$fat 5000" mdir "${args[@]}"
+    VUX_DRIVE_A=$image time_group $((runs * 6)) "FAT$fat 5000" "${args[@]}"
   done
 fi
 
@@ -140,6 +136,6 @@ dir="$work/view"
 } >>"$results"
 
 echo
-echo "vux benchmark, $(date +%F), $(nproc) cores, $(uname -r); medians of at least $runs runs"
+echo "vux benchmark, $(date +%F), $(nproc) cores, $(uname -r); medians of $runs rounds"
 printf '%-22s %-28s %10s %9s %9s\n' fixture command "median ms" "x floor" "peak MB"
 cat "$results"
