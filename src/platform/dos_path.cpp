@@ -1,5 +1,7 @@
 #include "platform/dos_path.h"
 
+#include <algorithm>
+
 #include "platform/ascii.h"
 
 namespace vux {
@@ -16,6 +18,7 @@ std::optional<dos_path> parse_dos_path(std::string_view text) {
     path.absolute = true;
     text.remove_prefix(1);
   }
+  path.folders.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\\')));
   for (std::size_t cut = text.find('\\'); cut != std::string_view::npos; cut = text.find('\\')) {
     if (cut == 0) return std::nullopt;
     path.folders.emplace_back(text.substr(0, cut));
@@ -26,15 +29,17 @@ std::optional<dos_path> parse_dos_path(std::string_view text) {
 }
 
 std::vector<std::string> join_folders(std::span<const std::string> start,
-                                      std::span<const std::string> typed) {
-  std::vector<std::string> folders(start.begin(), start.end());
-  for (const std::string& name : typed) {
+                                      std::vector<std::string> typed) {
+  std::vector<std::string> folders;
+  folders.reserve(start.size() + typed.size());
+  folders.assign(start.begin(), start.end());
+  for (std::string& name : typed) {
     if (name == ".") continue;
     if (name == "..") {
       if (!folders.empty()) folders.pop_back();
       continue;
     }
-    folders.push_back(name);
+    folders.push_back(std::move(name));
   }
   return folders;
 }

@@ -23,6 +23,6 @@ std::optional<dos_path> parse_dos_path(std::string_view text);
 /// The folders `typed` names from `start`: "." stays, ".." goes up one but never above the
 /// root, anything else goes down.
 std::vector<std::string> join_folders(std::span<const std::string> start,
-                                      std::span<const std::string> typed);
+                                      std::vector<std::string> typed);
 
 }  // namespace vux

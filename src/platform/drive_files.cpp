@@ -33,7 +33,7 @@ class filtered_search final : public find_search {
 }  // namespace
 
 std::optional<drive_files::place> drive_files::locate(std::string_view path, int* drive_index) {
-  const std::optional<dos_path> parsed = parse_dos_path(path);
+  std::optional<dos_path> parsed = parse_dos_path(path);
   if (!parsed) return std::nullopt;
   const int index = parsed->drive >= 0 ? parsed->drive : drives_.current_drive();
   if (drive_index != nullptr) *drive_index = index;
@@ -41,7 +41,7 @@ std::optional<drive_files::place> drive_files::locate(std::string_view path, int
   if (drive == nullptr) return std::nullopt;
   const std::span<const std::string> start =
       parsed->absolute ? std::span<const std::string>() : drives_.current_folders(index);
-  return place{drive, join_folders(start, parsed->folders), parsed->last};
+  return place{drive, join_folders(start, std::move(parsed->folders)), parsed->last};
 }
 
 bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) {

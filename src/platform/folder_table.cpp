@@ -44,9 +44,23 @@ void folder_table::build_lookup() const {
 
 std::optional<std::size_t> folder_table::find(std::string_view typed) const {
   if (typed.empty()) return std::nullopt;
-  if (!lookup_built_) build_lookup();
   std::string upper(typed);
   upper_case_ascii(upper);
+  // A few names are looked through faster than sorted; most folders of a tree are small.
+  constexpr std::size_t few_names = 16;
+  if (names_.size() <= few_names) {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (shorts_[i].view() == upper) return i;
+    }
+    std::optional<std::size_t> folded;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (compare_folded(names_[i], typed) != 0) continue;
+      // Of host names alike but for case, the first in byte order, as the sorted look-up finds.
+      if (!folded || names_[i] < names_[*folded]) folded = i;
+    }
+    return folded;
+  }
+  if (!lookup_built_) build_lookup();
   const auto by_short = std::lower_bound(
       by_short_.begin(), by_short_.end(), upper,
       [this](std::uint32_t i, const std::string& key) { return shorts_[i].view() < key; });

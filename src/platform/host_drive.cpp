@@ -94,14 +94,15 @@ std::unique_ptr<host_drive> host_drive::open(const std::string& root) {
 host_drive::host_drive(std::string root, unique_fd root_fd)
     : root_(std::move(root)), root_fd_(std::move(root_fd)), cache_(cached_folders, cached_names) {}
 
-unique_fd host_drive::open_folder(std::span<const std::string> host_folders, int flags) const {
+unique_fd host_drive::open_folder(const host_place& place, int flags) const {
   flags |= O_DIRECTORY | O_CLOEXEC;
-  const std::string path = host_folders.empty() ? "." : host_key(host_folders);
+  const std::string& path = place.folders.empty() ? std::string(".") : place.key;
   if (path.size() < PATH_MAX) {
     unique_fd fd(::openat(root_fd_.get(), path.c_str(), flags));
     if (fd.valid() || errno != ENAMETOOLONG) return fd;
   }
   // Deeper than the host takes in one path: down one folder at a time.
+  const std::vector<std::string>& host_folders = place.folders;
   unique_fd at;
   for (std::size_t i = 0; i < host_folders.size(); ++i) {
     const int parent = at.valid() ? at.get() : root_fd_.get();
@@ -119,19 +120,17 @@ std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd, const st
   return names;
 }
 
-std::shared_ptr<const folder_table> host_drive::names_of(
-    std::span<const std::string> host_folders) {
-  const std::string key = host_key(host_folders);
-  if (auto cached = cache_.find(key)) return cached;
-  if (const unique_fd fd = open_folder(host_folders, O_RDONLY); fd.valid()) {
-    if (auto names = read_into_cache(fd.get(), key)) return names;
+std::shared_ptr<const folder_table> host_drive::names_of(const host_place& place) {
+  if (auto cached = cache_.find(place.key)) return cached;
+  if (const unique_fd fd = open_folder(place, O_RDONLY); fd.valid()) {
+    if (auto names = read_into_cache(fd.get(), place.key)) return names;
   }
-  const auto remembered = remembered_.find(key);
+  const auto remembered = remembered_.find(place.key);
   return remembered == remembered_.end() ? nullptr : remembered->second;
 }
 
-const std::vector<std::string>* host_drive::host_folders_of(std::span<const std::string> folders) {
-  static const std::vector<std::string> root;
+const host_drive::host_place* host_drive::host_folders_of(std::span<const std::string> folders) {
+  static const host_place root;
   if (folders.empty()) return &root;
   std::string key;
   for (const std::string& name : folders) {
@@ -142,50 +141,56 @@ const std::vector<std::string>* host_drive::host_folders_of(std::span<const std:
     return known->second ? &*known->second : nullptr;
   }
   // The parent first: known already when a walk comes down from it.
-  std::optional<std::vector<std::string>> host;
-  if (const std::vector<std::string>* parent = host_folders_of(folders.first(folders.size() - 1))) {
+  std::optional<host_place> place;
+  if (const host_place* parent = host_folders_of(folders.first(folders.size() - 1))) {
     const std::shared_ptr<const folder_table> names = names_of(*parent);
     const std::optional<std::size_t> found =
         names ? names->find(folders.back()) : std::optional<std::size_t>();
     if (found) {
-      host = *parent;
-      host->emplace_back(names->host_name(*found));
+      place.emplace(*parent);
+      place->folders.emplace_back(names->host_name(*found));
+      if (!place->key.empty()) place->key += '/';
+      place->key += names->host_name(*found);
     }
   }
   if (resolved_.size() >= resolved_paths) resolved_.clear();
-  const auto& answer = resolved_.insert_or_assign(std::move(key), std::move(host)).first->second;
+  const auto& answer = resolved_.insert_or_assign(std::move(key), std::move(place)).first->second;
   return answer ? &*answer : nullptr;
 }
 
 std::unique_ptr<drive_search> host_drive::open_search(std::span<const std::string> folders) {
-  const std::vector<std::string>* host = host_folders_of(folders);
-  if (!host) return nullptr;
-  unique_fd fd = open_folder(*host, O_RDONLY);
+  const host_place* place = host_folders_of(folders);
+  if (!place) return nullptr;
+  unique_fd fd = open_folder(*place, O_RDONLY);
   if (!fd.valid()) return nullptr;
-  const std::string key = host_key(*host);
-  std::shared_ptr<const folder_table> names = cache_.find(key);
-  if (!names) names = read_into_cache(fd.get(), key);
+  std::shared_ptr<const folder_table> names = cache_.find(place->key);
+  if (!names) names = read_into_cache(fd.get(), place->key);
   if (!names) return nullptr;
-  return std::make_unique<host_search>(std::move(fd), std::move(names), host->empty(), clock_);
+  return std::make_unique<host_search>(std::move(fd), std::move(names), place->folders.empty(),
+                                       clock_);
 }
 
 std::optional<disk_space> host_drive::free_space(std::span<const std::string> folders) {
-  const auto space_at = [this](std::span<const std::string> host) -> std::optional<disk_space> {
-    const unique_fd fd = open_folder(host, O_PATH);
+  const auto space_at = [this](const host_place& place) -> std::optional<disk_space> {
+    const unique_fd fd = open_folder(place, O_PATH);
     struct statvfs vfs;
     if (!fd.valid() || ::fstatvfs(fd.get(), &vfs) != 0) return std::nullopt;
     return space_of(vfs);
   };
-  if (const std::vector<std::string>* host = host_folders_of(folders)) {
-    if (auto space = space_at(*host)) return space;
+  if (const host_place* place = host_folders_of(folders)) {
+    if (auto space = space_at(*place)) return space;
   }
-  return space_at({});
+  return space_at(host_place{});
 }
 
 std::vector<std::string> host_drive::short_path(std::span<const std::string> host_folders) {
   std::vector<std::string> shorts;
+  host_place parent;
   for (std::size_t level = 0; level < host_folders.size(); ++level) {
-    const std::span<const std::string> parent = host_folders.first(level);
+    if (level > 0) {
+      parent.folders.push_back(host_folders[level - 1]);
+      parent.key = host_key(parent.folders);
+    }
     const std::string& name = host_folders[level];
     const std::shared_ptr<const folder_table> names = names_of(parent);
     if (names) {
@@ -200,7 +205,7 @@ std::vector<std::string> host_drive::short_path(std::span<const std::string> hos
     auto lone =
         std::make_shared<const folder_table>(std::move(alone), std::vector<unsigned char>{DT_DIR});
     shorts.emplace_back(lone->short_name_of(0));
-    if (!names) remembered_[host_key(parent)] = std::move(lone);
+    if (!names) remembered_[parent.key] = std::move(lone);
   }
   return shorts;
 }

@@ -39,22 +39,29 @@ class host_drive final : public dos_drive {
  private:
   host_drive(std::string root, unique_fd root_fd);
 
-  // The host names of the folders that 8.3 or host names `folders` lead to; nothing when a
-  // name is not found on the way. Remembered, since a tree walk asks for each folder's
-  // children right after the folder itself. REQUIRES: the answer is used before the next call.
-  const std::vector<std::string>* host_folders_of(std::span<const std::string> folders);
+  // A folder of the drive: its host names, one a level below the root, and the same joined
+  // by "/", the path below the root and the folder's key in the cache.
+  struct host_place {
+    std::vector<std::string> folders;
+    std::string key;
+  };
+
+  // The folder that 8.3 or host names `folders` lead to; nothing when a name is not found on
+  // the way. Remembered, since a tree walk asks for each folder's children right after the
+  // folder itself. REQUIRES: the answer is used before the next call.
+  const host_place* host_folders_of(std::span<const std::string> folders);
   // The names of a folder from the cache, read now, or remembered from short_path.
-  std::shared_ptr<const folder_table> names_of(std::span<const std::string> host_folders);
+  std::shared_ptr<const folder_table> names_of(const host_place& place);
   std::shared_ptr<const folder_table> read_into_cache(int fd, const std::string& key);
-  unique_fd open_folder(std::span<const std::string> host_folders, int flags) const;
+  unique_fd open_folder(const host_place& place, int flags) const;
 
   std::string root_;
   unique_fd root_fd_;
   folder_cache cache_;
   local_clock clock_;
   std::map<std::string, std::shared_ptr<const folder_table>> remembered_;
-  // DOS folder names joined by "\\" -> host folder names; nothing where a name was not found.
-  std::unordered_map<std::string, std::optional<std::vector<std::string>>> resolved_;
+  // DOS folder names joined by "\\" -> the folder; nothing where a name was not found.
+  std::unordered_map<std::string, std::optional<host_place>> resolved_;
   int folder_reads_ = 0;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them
 };
