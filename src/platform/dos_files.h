@@ -14,6 +14,9 @@ namespace vux {
 class find_search {
  public:
   virtual ~find_search() = default;
+
+  /// Delivers the search's next entry into `entry`; false at its end.
+  virtual bool next(file_entry& entry) = 0;
 };
 
 /// A caller's find record: the entry delivered last and the state that find next goes on

@@ -30,18 +30,20 @@ std::optional<dos_path> parse_dos_path(std::string_view text) {
 
 std::vector<std::string> join_folders(std::span<const std::string> start,
                                       std::vector<std::string> typed) {
-  std::vector<std::string> folders;
-  folders.reserve(start.size() + typed.size());
-  folders.assign(start.begin(), start.end());
-  for (std::string& name : typed) {
-    if (name == ".") continue;
-    if (name == "..") {
-      if (!folders.empty()) folders.pop_back();
+  // In place: the start goes in front, then each name moves down over the dots before it.
+  typed.insert(typed.begin(), start.begin(), start.end());
+  std::size_t kept = start.size();
+  for (std::size_t i = start.size(); i < typed.size(); ++i) {
+    if (typed[i] == ".") continue;
+    if (typed[i] == "..") {
+      if (kept > 0) --kept;
       continue;
     }
-    folders.push_back(std::move(name));
+    if (i != kept) typed[kept] = std::move(typed[i]);
+    ++kept;
   }
-  return folders;
+  typed.resize(kept);
+  return typed;
 }
 
 }  // namespace vux

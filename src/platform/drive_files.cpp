@@ -11,7 +11,7 @@ class filtered_search final : public find_search {
   filtered_search(std::unique_ptr<drive_search> source, std::string_view pattern, std::uint8_t mask)
       : source_(std::move(source)), pattern_(pattern), mask_(mask) {}
 
-  bool next(file_entry& delivered) {
+  bool next(file_entry& delivered) override {
     if (!source_) return false;
     file_entry entry;
     while (source_->next(entry)) {
@@ -55,8 +55,7 @@ bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find
 }
 
 bool drive_files::find_next(find_record& record) {
-  auto* search = dynamic_cast<filtered_search*>(record.search.get());
-  return search != nullptr && search->next(record.entry);
+  return record.search != nullptr && record.search->next(record.entry);
 }
 
 std::optional<disk_space> drive_files::get_disk_free_space(int drive, std::string_view search_dir) {

@@ -3,6 +3,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -19,10 +20,10 @@ class folder_cache {
       : max_folders_(max_folders), max_names_(max_names) {}
 
   /// The folder kept under `key`, which becomes the newest; null when none is.
-  std::shared_ptr<const folder_table> find(const std::string& key);
+  std::shared_ptr<const folder_table> find(std::string_view key);
 
   /// Keeps `table` under `key` as the newest, letting the oldest go past the bounds.
-  void add(const std::string& key, std::shared_ptr<const folder_table> table);
+  void add(std::string_view key, std::shared_ptr<const folder_table> table);
 
  private:
   using entry = std::pair<std::string, std::shared_ptr<const folder_table>>;
@@ -31,7 +32,8 @@ class folder_cache {
   std::size_t max_names_;
   std::size_t names_ = 0;
   std::list<entry> newest_first_;
-  std::unordered_map<std::string, std::list<entry>::iterator> by_key_;
+  // Keyed by the text held in the list.
+  std::unordered_map<std::string_view, std::list<entry>::iterator> by_key_;
 };
 
 }  // namespace vux

@@ -1,6 +1,7 @@
 #include "platform/folder_table.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -24,8 +25,12 @@ int compare_folded(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-folder_table::folder_table(name_list names, std::vector<unsigned char> types)
-    : names_(std::move(names)), types_(std::move(types)), shorts_(assign_short_names(names_)) {}
+folder_table::folder_table(name_list names, std::vector<unsigned char> types,
+                           std::time_t modified)
+    : names_(std::move(names)),
+      types_(std::move(types)),
+      shorts_(assign_short_names(names_)),
+      modified_(modified) {}
 
 void folder_table::build_lookup() const {
   for (std::uint32_t i = 0; i < names_.size(); ++i) {
@@ -92,6 +97,13 @@ std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_
     if (got < 0) return nullptr;
     if (got == 0) break;
     const char* bytes = reinterpret_cast<const char*>(buffer.data());
+    // Room for the whole batch at once: growing name by name would cost more than the reading.
+    std::size_t batch = 0;
+    for (ssize_t at = 0; at < got; ++batch) {
+      at += reinterpret_cast<const struct dirent64*>(bytes + at)->d_reclen;
+    }
+    names.reserve_more(batch, static_cast<std::size_t>(got));
+    reserve_at_least(types, types.size() + batch);
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const struct dirent64*>(bytes + at);
       at += entry->d_reclen;
@@ -106,7 +118,9 @@ std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_
     names.shrink_to_fit();
     types.shrink_to_fit();
   }
-  return std::make_shared<const folder_table>(std::move(names), std::move(types));
+  struct stat st {};  // stays zero, and so dated 1980, when it cannot be read
+  ::fstat(fd, &st);
+  return std::make_shared<const folder_table>(std::move(names), std::move(types), st.st_mtime);
 }
 
 }  // namespace vux

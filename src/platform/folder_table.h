@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -16,7 +17,10 @@ namespace vux {
 class folder_table {
  public:
   /// REQUIRES: `types` has one element per name; no name is "." or "..".
-  folder_table(name_list names, std::vector<unsigned char> types);
+  folder_table(name_list names, std::vector<unsigned char> types, std::time_t modified = 0);
+
+  /// When the folder itself was last changed, as it was when read; 0 when unknown.
+  std::time_t modified() const { return modified_; }
 
   std::size_t size() const { return names_.size(); }
   std::string_view host_name(std::size_t i) const { return names_[i]; }
@@ -38,13 +42,15 @@ class folder_table {
   name_list names_;
   std::vector<unsigned char> types_;
   std::vector<short_name> shorts_;
+  std::time_t modified_;
   // Sorted indices, built on the first lookup: most folders are only listed.
   mutable std::vector<std::uint32_t> by_short_;
   mutable std::vector<std::uint32_t> by_folded_;
   mutable bool lookup_built_ = false;
 };
 
-/// Reads the folder open on `fd`, which stays open. Nothing when it cannot be read whole.
+/// Reads the folder open on `fd`, which stays open, and its own status. Nothing when it cannot
+/// be read whole.
 /// `buffer` is scratch space, kept by the caller so that reading many folders does not
 /// allocate it each time. REQUIRES: `fd` was opened for reading and has not been read from.
 std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_t>& buffer);

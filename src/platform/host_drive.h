@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -39,29 +41,36 @@ class host_drive final : public dos_drive {
  private:
   host_drive(std::string root, unique_fd root_fd);
 
-  // A folder of the drive: its host names, one a level below the root, and the same joined
-  // by "/", the path below the root and the folder's key in the cache.
-  struct host_place {
-    std::vector<std::string> folders;
-    std::string key;
+  // Hashes text of either kind, so that the maps are asked with views and no copies.
+  struct text_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
   };
 
-  // The folder that 8.3 or host names `folders` lead to; nothing when a name is not found on
-  // the way. Remembered, since a tree walk asks for each folder's children right after the
-  // folder itself. REQUIRES: the answer is used before the next call.
-  const host_place* host_folders_of(std::span<const std::string> folders);
+  // A folder of the drive is known by its host path below the root, the names joined by "/"
+  // ("" for the root), which is also its key in the cache.
+  //
+  // The host path of the folder that 8.3 or host names lead to, `dos_key` being those names
+  // each followed by "\\"; nothing when a name is not found on the way. Remembered, since a
+  // tree walk asks for each folder's children right after the folder itself.
+  // REQUIRES: the answer is used before the next call.
+  const std::string* host_path_of(std::string_view dos_key);
   // The names of a folder from the cache, read now, or remembered from short_path.
-  std::shared_ptr<const folder_table> names_of(const host_place& place);
-  std::shared_ptr<const folder_table> read_into_cache(int fd, const std::string& key);
-  unique_fd open_folder(const host_place& place, int flags) const;
+  std::shared_ptr<const folder_table> names_of(const std::string& host_path);
+  std::shared_ptr<const folder_table> read_into_cache(int fd, const std::string& host_path);
+  unique_fd open_folder(const std::string& host_path, int flags) const;
 
   std::string root_;
   unique_fd root_fd_;
   folder_cache cache_;
   local_clock clock_;
   std::map<std::string, std::shared_ptr<const folder_table>> remembered_;
-  // DOS folder names joined by "\\" -> the folder; nothing where a name was not found.
-  std::unordered_map<std::string, std::optional<host_place>> resolved_;
+  // DOS folder names, each followed by "\\" -> the host path; nothing where a name was not
+  // found.
+  std::unordered_map<std::string, std::optional<std::string>, text_hash, std::equal_to<>>
+      resolved_;
   int folder_reads_ = 0;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them
 };

@@ -49,9 +49,12 @@ void describe_status(const struct stat& st, local_clock& clock, file_entry& entr
 
 }  // namespace
 
-void describe_dot_folder(const struct stat& st, local_clock& clock, file_entry& entry) {
-  describe_status(st, clock, entry);
+void describe_dot_folder(std::time_t modified, local_clock& clock, file_entry& entry) {
+  const dos_stamp stamp = clock.stamp_of(modified);
   entry.attribute = attr_directory;
+  entry.size = 0;
+  entry.date = stamp.date;
+  entry.time = stamp.time;
 }
 
 bool describe_host_file(int dir_fd, const char* name, unsigned char d_type, local_clock& clock,

@@ -10,8 +10,9 @@
 
 namespace vux {
 
-/// Fills `entry`, all but its name, for a folder seen as "." or "..": a directory alone.
-void describe_dot_folder(const struct stat& st, local_clock& clock, file_entry& entry);
+/// Fills `entry`, all but its name, for a folder seen as "." or "..", last changed at
+/// `modified`: a directory alone.
+void describe_dot_folder(std::time_t modified, local_clock& clock, file_entry& entry);
 
 /// Fills `entry`, all but its name, for the entry `name` of the folder open on `dir_fd`, whose
 /// type the directory read gave as `d_type`. A link is described by what it points to and

@@ -10,7 +10,8 @@ namespace {
 constexpr int first_year = 1980;
 constexpr int last_year = 2107;
 constexpr std::int64_t seconds_per_day = 86400;
-constexpr long no_offset = LONG_MIN;  // the day holds a change of offset
+constexpr long no_offset = LONG_MIN;        // the day holds a change of offset
+constexpr long seen_once = LONG_MIN + 1;    // not worked out yet
 constexpr std::size_t most_days_kept = 1 << 16;
 
 const dos_stamp earliest{pack_dos_date(first_year, 1, 1), pack_dos_time(0, 0, 0)};
@@ -65,12 +66,18 @@ dos_stamp local_clock::stamp_of(std::time_t t) {
   if (t < -far || t > far) return dos_stamp_of(t);
   const std::int64_t day = floor_divide(t, seconds_per_day);
   auto found = day_offsets_.find(day);
+  // A day seen once costs one look at the zone rules, as if nothing were remembered; the
+  // whole day is worked out when it comes again.
   if (found == day_offsets_.end()) {
     if (day_offsets_.size() >= most_days_kept) day_offsets_.clear();
+    day_offsets_.emplace(day, seen_once);
+    return dos_stamp_of(t);
+  }
+  if (found->second == seen_once) {
     const std::time_t start = static_cast<std::time_t>(day * seconds_per_day);
     const long offset = offset_at(start);
     const bool one_offset = offset != no_offset && offset == offset_at(start + seconds_per_day - 1);
-    found = day_offsets_.emplace(day, one_offset ? offset : no_offset).first;
+    found->second = one_offset ? offset : no_offset;
   }
   if (found->second == no_offset) return dos_stamp_of(t);
   const std::int64_t local = static_cast<std::int64_t>(t) + found->second;

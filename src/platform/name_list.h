@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -7,6 +8,13 @@
 #include <vector>
 
 namespace vux {
+
+/// Makes room for `size` elements in `container`, at least doubling what it has when it has
+/// to grow, so that making room batch by batch stays linear.
+template <class Container>
+void reserve_at_least(Container& container, std::size_t size) {
+  if (size > container.capacity()) container.reserve(std::max(size, 2 * container.capacity()));
+}
 
 /// Host names packed into one buffer, each NUL-terminated, so that a folder of a million
 /// names costs little more than their bytes.
@@ -19,6 +27,12 @@ class name_list {
     bytes_.append(name);
     bytes_.push_back('\0');
     return true;
+  }
+
+  /// Makes room for `more` names of `bytes` bytes in all beyond those held.
+  void reserve_more(std::size_t more, std::size_t bytes) {
+    reserve_at_least(starts_, starts_.size() + more);
+    reserve_at_least(bytes_, bytes_.size() + bytes + more);
   }
 
   std::size_t size() const { return starts_.size(); }

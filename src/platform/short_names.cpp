@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory_resource>
 #include <optional>
 
 #include "platform/ascii.h"
@@ -124,11 +125,13 @@ std::uint64_t text_hash(std::string_view text) {
 // A set of short names, as indices into the result; open addressing, sized once.
 class short_name_set {
  public:
-  short_name_set(const std::vector<short_name>& names, std::size_t most)
-      : names_(names), slots_(capacity_for(most)) {}
+  short_name_set(const std::vector<short_name>& names, std::size_t most,
+                 std::pmr::memory_resource* memory)
+      : names_(names), slots_(capacity_for(most), memory) {}
 
   // The index of the name `text`, or nothing.
   std::optional<std::size_t> find(std::string_view text) const {
+    if (slots_.empty()) return std::nullopt;
     const std::size_t at = place_of(text);
     if (slots_[at].id == 0) return std::nullopt;
     return slots_[at].id - 1;
@@ -151,6 +154,7 @@ class short_name_set {
   };
 
   static std::size_t capacity_for(std::size_t most) {
+    if (most == 0) return 0;  // most folders hold no "~" name: no table for them
     std::size_t capacity = 8;
     while (capacity < most * 2) capacity *= 2;
     return capacity;
@@ -171,7 +175,7 @@ class short_name_set {
   }
 
   const std::vector<short_name>& names_;
-  std::vector<slot> slots_;
+  std::pmr::vector<slot> slots_;
   std::size_t size_ = 0;
 };
 
@@ -179,17 +183,19 @@ class short_name_set {
 // a thousand names alike cost a thousand steps, not a million.
 class tail_counters {
  public:
+  explicit tail_counters(std::pmr::memory_resource* memory) : slots_(memory) {}
+
   std::uint32_t& next_tail(std::uint64_t key) {
-    if ((count_ + 1) * 2 > keys_.size()) grow();
+    if ((count_ + 1) * 2 > slots_.size()) grow();
     const std::uint64_t stored = key | used_bit;
-    const std::size_t mask = keys_.size() - 1;
+    const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = spread(key) & mask;; at = (at + 1) & mask) {
-      if (keys_[at] == stored) return tails_[at];
-      if (keys_[at] == 0) {
-        keys_[at] = stored;
-        tails_[at] = 1;
+      slot& s = slots_[at];
+      if (s.key == stored) return s.tail;
+      if (s.key == 0) {
+        s = {stored, 1};
         ++count_;
-        return tails_[at];
+        return s.tail;
       }
     }
   }
@@ -197,40 +203,45 @@ class tail_counters {
  private:
   static constexpr std::uint64_t used_bit = 1ull << 63;
 
+  struct slot {
+    std::uint64_t key = 0;  // 0 empty, else the family's key with used_bit
+    std::uint32_t tail = 0;
+  };
+
   static std::size_t spread(std::uint64_t key) {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20);
   }
 
   void grow() {
-    std::vector<std::uint64_t> old_keys(std::max<std::size_t>(16, keys_.size() * 2), 0);
-    std::vector<std::uint32_t> old_tails(old_keys.size(), 0);
-    old_keys.swap(keys_);
-    old_tails.swap(tails_);
-    const std::size_t mask = keys_.size() - 1;
-    for (std::size_t i = 0; i < old_keys.size(); ++i) {
-      if (old_keys[i] == 0) continue;
-      std::size_t at = spread(old_keys[i] & ~used_bit) & mask;
-      while (keys_[at] != 0) at = (at + 1) & mask;
-      keys_[at] = old_keys[i];
-      tails_[at] = old_tails[i];
+    std::pmr::vector<slot> old(std::max<std::size_t>(16, slots_.size() * 2),
+                               slots_.get_allocator());
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const slot& s : old) {
+      if (s.key == 0) continue;
+      std::size_t at = spread(s.key & ~used_bit) & mask;
+      while (slots_[at].key != 0) at = (at + 1) & mask;
+      slots_[at] = s;
     }
   }
 
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::uint32_t> tails_;
+  std::pmr::vector<slot> slots_;
   std::size_t count_ = 0;
 };
 
 // Upper-cases the valid 8.3 names into `result`; of two alike, the first in byte order keeps
 // the name. Returns the names that need an alias.
-std::vector<std::uint32_t> keep_valid_names(const name_list& names,
-                                            std::vector<short_name>& result) {
-  std::vector<std::uint32_t> need_alias;
-  std::vector<std::uint32_t> valid;
+std::pmr::vector<std::uint32_t> keep_valid_names(const name_list& names,
+                                                 std::vector<short_name>& result,
+                                                 std::pmr::memory_resource* memory) {
+  std::pmr::vector<std::uint32_t> need_alias(memory);
+  std::pmr::vector<std::uint32_t> valid(memory);
+  need_alias.reserve(names.size());
+  valid.reserve(names.size());
   for (std::uint32_t i = 0; i < names.size(); ++i) {
     (is_valid_short_name(names[i]) ? valid : need_alias).push_back(i);
   }
-  short_name_set kept(result, valid.size());
+  short_name_set kept(result, valid.size(), memory);
   for (const std::uint32_t i : valid) {
     set_text(result[i], names[i]);
     for (char* c = result[i].text; *c != '\0'; ++c) *c = ascii_upper(*c);
@@ -261,8 +272,9 @@ struct pending_alias {
   std::uint32_t index;
 };
 
-std::vector<pending_alias> in_byte_order(const name_list& names,
-                                         const std::vector<std::uint32_t>& indices) {
+std::pmr::vector<pending_alias> in_byte_order(const name_list& names,
+                                              const std::pmr::vector<std::uint32_t>& indices,
+                                              std::pmr::memory_resource* memory) {
   const auto big_endian = [](std::string_view name, std::size_t from) {
     std::uint64_t value = 0;
     for (std::size_t i = from; i < from + 8; ++i) {
@@ -270,7 +282,7 @@ std::vector<pending_alias> in_byte_order(const name_list& names,
     }
     return value;
   };
-  std::vector<pending_alias> pending;
+  std::pmr::vector<pending_alias> pending(memory);
   pending.reserve(indices.size());
   for (const std::uint32_t i : indices) {
     pending.push_back({big_endian(names[i], 0), big_endian(names[i], 8), big_endian(names[i], 16),
@@ -332,22 +344,30 @@ bool is_valid_short_name(std::string_view name) {
 }
 
 std::vector<short_name> assign_short_names(const name_list& names) {
+  // The working tables of a folder of few names fit on the stack, and most folders are such.
+  constexpr std::size_t few_names = 32;
+  std::array<std::byte, 4096> stack_space;
+  std::pmr::monotonic_buffer_resource on_stack(stack_space.data(), stack_space.size());
+  std::pmr::memory_resource* memory =
+      names.size() <= few_names ? &on_stack : std::pmr::get_default_resource();
+
   std::vector<short_name> result(names.size());
-  std::vector<std::uint32_t> need_alias = keep_valid_names(names, result);
+  const std::pmr::vector<std::uint32_t> need_alias = keep_valid_names(names, result, memory);
 
-  std::vector<std::uint32_t> with_tilde;
-  for (std::size_t i = 0; i < result.size(); ++i) {
-    if (result[i].view().find('~') != std::string_view::npos) {
-      with_tilde.push_back(static_cast<std::uint32_t>(i));
-    }
+  const auto has_tilde = [&result](std::size_t i) {
+    return result[i].view().find('~') != std::string_view::npos;
+  };
+  std::size_t tilde_count = 0;
+  for (std::size_t i = 0; i < result.size(); ++i) tilde_count += has_tilde(i) ? 1 : 0;
+  short_name_set tilde_names(result, tilde_count, memory);
+  for (std::size_t i = 0; tilde_count > 0 && i < result.size(); ++i) {
+    if (has_tilde(i)) tilde_names.put(i);
   }
-  short_name_set tilde_names(result, with_tilde.size());
-  for (const std::uint32_t i : with_tilde) tilde_names.put(i);
 
-  tail_counters counters;
+  tail_counters counters(memory);
   alias_stem last_stem = 0;  // no stem is 0: a base has at least one character
   std::uint32_t last_tail = 0;
-  const std::vector<pending_alias> pending = in_byte_order(names, need_alias);
+  const std::pmr::vector<pending_alias> pending = in_byte_order(names, need_alias, memory);
   for (std::size_t i = 0; i < pending.size(); ++i) {
     // The results are written in no order; ask for their memory a little ahead.
     constexpr std::size_t ahead = 16;

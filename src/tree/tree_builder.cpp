@@ -1,7 +1,9 @@
 #include "tree/tree_builder.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "driver/run.h"
 #include "tree/tree_browser.h"
@@ -12,6 +14,16 @@ namespace {
 // A branch whose path outgrows what any host can open ends there instead of failing deeper.
 constexpr std::size_t longest_walk_path = 4096;
 
+// A damaged disk can hold one name twice; both would lead to the same folder, and a chain of
+// such folders would double the walk at every level. Keeps the first of each name.
+void drop_repeated_names(std::vector<std::string>& names) {
+  std::vector<std::string_view> sorted(names.begin(), names.end());
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return;
+  std::unordered_set<std::string> seen;
+  std::erase_if(names, [&seen](const std::string& name) { return !seen.insert(name).second; });
+}
+
 }  // namespace
 
 std::string tree_line(const std::string& path, int depth) {
@@ -21,22 +33,27 @@ std::string tree_line(const std::string& path, int depth) {
 }
 
 void walk_tree(run& r, const std::string& path, int depth) {
-  find_record record;
-  if (!r.os.files.find_first(path + "\\*.*", attr_directory, record)) return;
+  // The children are gathered before going down, so that only one folder is open at a time
+  // however deep the tree is.
+  std::vector<std::string> children;
+  {
+    find_record record;
+    if (!r.os.files.find_first(path + "\\*.*", attr_directory, record)) return;
+    do {
+      const file_entry& entry = record.entry;
+      if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
+      children.emplace_back(entry.name_view());
+    } while (r.os.files.find_next(record));
+  }
   r.tree.tree_lines.push_back(tree_line(path, depth));
   ++r.tree.tree_dir_count;
-  // A damaged disk can hold one name twice; both would lead to the same folder, and a chain
-  // of such folders would double the walk at every level.
-  std::unordered_set<std::string> walked;
-  do {
-    const file_entry& entry = record.entry;
-    if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
-    if (!walked.insert(entry.name).second) continue;
-    std::string child = path + "\\";
-    child += entry.name_view();
+  drop_repeated_names(children);
+  std::string child;
+  for (const std::string& name : children) {
+    child.assign(path).append("\\").append(name);
     if (child.size() > longest_walk_path) continue;
     walk_tree(r, child, depth + 1);
-  } while (r.os.files.find_next(record));
+  }
 }
 
 bool run_tree_mode(run& r) {
