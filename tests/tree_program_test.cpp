@@ -1,7 +1,9 @@
 // The built program's printed tree over real folders mapped as drives.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ namespace vux {
 namespace {
 
 using testing::program_call;
+using testing::program_result;
 using testing::run_vux_program;
 using testing::temp_folder;
 namespace fs = std::filesystem;
@@ -116,9 +119,10 @@ TEST_F(tree_fixture, the_walk_passes_over_hidden_folders_and_links) {
 }
 
 TEST_F(tree_fixture, no_such_directory) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-t", "\\missing"}, {"-t", "sub\\\\"}, {"-t", "util\\file.txt"},
-        {"-t", "q:"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-t", "\\missing"},
+                                               {"-t", "sub\\\\"},
+                                               {"-t", "util\\file.txt"},
+                                               {"-t", "q:"}}) {
     EXPECT_EQ(tree_of(args), (lines{"No such directory found."})) << args[1];
   }
 }
@@ -146,6 +150,46 @@ TEST(tree_program, every_folder_of_a_large_tree_gets_its_line) {
   EXPECT_EQ(out[1], " ");
   lines expected;
   expected_tree(root.path(), "", 0, expected);
+  EXPECT_EQ(lines(out.begin() + 1, out.end()), expected);
+}
+
+// Lowers the process's limit of open files for the test's length; children inherit it.
+class open_file_limit {
+ public:
+  explicit open_file_limit(rlim_t most) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min(most, saved_.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~open_file_limit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST(tree_program, a_tree_deeper_than_the_open_file_limit_is_walked_whole) {
+  temp_folder root;
+  std::string chain;
+  for (int depth = 0; depth < 60; ++depth)
+    chain += (depth > 0 ? "/D" : "D") + std::to_string(depth);
+  root.make_folder(chain);
+  root.make_folder("D0/SIDE");
+  program_call call;
+  call.args = {"-t", "\\"};
+  call.env["VUX_DRIVE_C"] = root.path();
+  call.working_dir = root.path();
+  program_result result;
+  {
+    const open_file_limit limit(24);
+    result = run_vux_program(call);
+  }
+  EXPECT_EQ(result.exit_code, 0);
+  lines expected;
+  expected_tree(root.path(), "", 0, expected);
+  ASSERT_EQ(expected.size(), 62u);
+  const lines out = output_lines(result.output);
+  ASSERT_FALSE(out.empty());
   EXPECT_EQ(lines(out.begin() + 1, out.end()), expected);
 }
 

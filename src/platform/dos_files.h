@@ -49,8 +49,7 @@ class dos_files {
 
   /// The free space of `drive` (0 the current drive, 1 A:, 2 B: ...), for the volume that
   /// holds `search_dir` where a drive spans several. Nothing for an invalid drive.
-  virtual std::optional<disk_space> get_disk_free_space(int drive,
-                                                        std::string_view search_dir) = 0;
+  virtual std::optional<disk_space> get_disk_free_space(int drive, std::string_view search_dir) = 0;
 
   /// The current directory of the current drive: "C:\" at a root, "C:\WORK" below it.
   virtual std::string current_directory() = 0;

@@ -25,8 +25,7 @@ int compare_folded(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-folder_table::folder_table(name_list names, std::vector<unsigned char> types,
-                           std::time_t modified)
+folder_table::folder_table(name_list names, std::vector<unsigned char> types, std::time_t modified)
     : names_(std::move(names)),
       types_(std::move(types)),
       shorts_(assign_short_names(names_)),

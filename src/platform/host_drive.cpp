@@ -152,7 +152,8 @@ const std::string* host_drive::host_path_of(std::string_view dos_key) {
   }
   // The parent first: known already when a walk comes down from it.
   const std::size_t cut = dos_key.rfind('\\', dos_key.size() - 2);
-  const std::string_view parent_key = dos_key.substr(0, cut == std::string_view::npos ? 0 : cut + 1);
+  const std::string_view parent_key =
+      dos_key.substr(0, cut == std::string_view::npos ? 0 : cut + 1);
   const std::string_view name =
       dos_key.substr(parent_key.size(), dos_key.size() - parent_key.size() - 1);
   std::optional<std::string> place;
@@ -167,7 +168,8 @@ const std::string* host_drive::host_path_of(std::string_view dos_key) {
     }
   }
   if (resolved_.size() >= resolved_paths) resolved_.clear();
-  const auto& answer = resolved_.insert_or_assign(std::string(dos_key), std::move(place)).first->second;
+  const auto& answer =
+      resolved_.insert_or_assign(std::string(dos_key), std::move(place)).first->second;
   return answer ? &*answer : nullptr;
 }
 
@@ -183,7 +185,8 @@ std::unique_ptr<drive_search> host_drive::open_search(std::span<const std::strin
   std::shared_ptr<const folder_table> parent;
   if (!host_path->empty()) {
     const std::size_t cut = host_path->rfind('/');
-    parent = cache_.find(std::string_view(*host_path).substr(0, cut == std::string::npos ? 0 : cut));
+    parent =
+        cache_.find(std::string_view(*host_path).substr(0, cut == std::string::npos ? 0 : cut));
   }
   return std::make_unique<host_search>(std::move(fd), std::move(names), host_path->empty(),
                                        std::move(parent), clock_);

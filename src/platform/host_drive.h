@@ -69,8 +69,7 @@ class host_drive final : public dos_drive {
   std::map<std::string, std::shared_ptr<const folder_table>> remembered_;
   // DOS folder names, each followed by "\\" -> the host path; nothing where a name was not
   // found.
-  std::unordered_map<std::string, std::optional<std::string>, text_hash, std::equal_to<>>
-      resolved_;
+  std::unordered_map<std::string, std::optional<std::string>, text_hash, std::equal_to<>> resolved_;
   int folder_reads_ = 0;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them
 };

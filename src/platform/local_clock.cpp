@@ -10,8 +10,8 @@ namespace {
 constexpr int first_year = 1980;
 constexpr int last_year = 2107;
 constexpr std::int64_t seconds_per_day = 86400;
-constexpr long no_offset = LONG_MIN;        // the day holds a change of offset
-constexpr long seen_once = LONG_MIN + 1;    // not worked out yet
+constexpr long no_offset = LONG_MIN;      // the day holds a change of offset
+constexpr long seen_once = LONG_MIN + 1;  // not worked out yet
 constexpr std::size_t most_days_kept = 1 << 16;
 
 const dos_stamp earliest{pack_dos_date(first_year, 1, 1), pack_dos_time(0, 0, 0)};
