@@ -145,32 +145,35 @@ std::shared_ptr<const folder_table> host_drive::names_of(const std::string& host
 }
 
 const std::string* host_drive::host_path_of(std::string_view dos_key) {
+  // Let go only here: the look-up below holds on to the answers it is building.
+  if (resolved_.size() >= resolved_paths) resolved_.clear();
+  return resolve(dos_key);
+}
+
+const std::string* host_drive::resolve(std::string_view dos_key) {
   static const std::string root;
   if (dos_key.empty()) return &root;
-  if (const auto known = resolved_.find(dos_key); known != resolved_.end()) {
-    return known->second ? &*known->second : nullptr;
-  }
+  const auto [entry, added] = resolved_.try_emplace(std::string(dos_key));
+  std::optional<std::string>& place = entry->second;  // stays put while the map grows
+  if (!added) return place ? &*place : nullptr;
   // The parent first: known already when a walk comes down from it.
   const std::size_t cut = dos_key.rfind('\\', dos_key.size() - 2);
   const std::string_view parent_key =
       dos_key.substr(0, cut == std::string_view::npos ? 0 : cut + 1);
   const std::string_view name =
       dos_key.substr(parent_key.size(), dos_key.size() - parent_key.size() - 1);
-  std::optional<std::string> place;
-  if (const std::string* parent = host_path_of(parent_key)) {
-    const std::shared_ptr<const folder_table> names = names_of(*parent);
-    const std::optional<std::size_t> found =
-        names ? names->find(name) : std::optional<std::size_t>();
-    if (found) {
-      place.emplace(*parent);
-      if (!place->empty()) *place += '/';
-      *place += names->host_name(*found);
-    }
-  }
-  if (resolved_.size() >= resolved_paths) resolved_.clear();
-  const auto& answer =
-      resolved_.insert_or_assign(std::string(dos_key), std::move(place)).first->second;
-  return answer ? &*answer : nullptr;
+  const std::string* parent = resolve(parent_key);
+  if (!parent) return nullptr;
+  const std::shared_ptr<const folder_table> names = names_of(*parent);
+  const std::optional<std::size_t> found = names ? names->find(name) : std::nullopt;
+  if (!found) return nullptr;
+  const std::string_view host_name = names->host_name(*found);
+  place.emplace();
+  place->reserve(parent->size() + 1 + host_name.size());
+  place->append(*parent);
+  if (!place->empty()) *place += '/';
+  place->append(host_name);
+  return &*place;
 }
 
 std::unique_ptr<drive_search> host_drive::open_search(std::span<const std::string> folders) {

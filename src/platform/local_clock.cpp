@@ -53,6 +53,13 @@ void civil_from_days(std::int64_t days, int& year, int& month, int& day) {
 
 }  // namespace
 
+long local_clock::offset_at_midnight(std::int64_t day) {
+  // Each midnight is shared by two days, and the days of a folder are often neighbours.
+  const auto [at, added] = midnight_offsets_.try_emplace(day, no_offset);
+  if (added) at->second = offset_at(static_cast<std::time_t>(day * seconds_per_day));
+  return at->second;
+}
+
 dos_stamp dos_stamp_of(std::time_t t) {
   std::tm local{};
   if (localtime_r(&t, &local) == nullptr) return t < 0 ? earliest : latest;
@@ -66,18 +73,16 @@ dos_stamp local_clock::stamp_of(std::time_t t) {
   if (t < -far || t > far) return dos_stamp_of(t);
   const std::int64_t day = floor_divide(t, seconds_per_day);
   auto found = day_offsets_.find(day);
-  // A day seen once costs one look at the zone rules, as if nothing were remembered; the
-  // whole day is worked out when it comes again.
   if (found == day_offsets_.end()) {
-    if (day_offsets_.size() >= most_days_kept) day_offsets_.clear();
-    day_offsets_.emplace(day, seen_once);
-    return dos_stamp_of(t);
-  }
-  if (found->second == seen_once) {
-    const std::time_t start = static_cast<std::time_t>(day * seconds_per_day);
-    const long offset = offset_at(start);
-    const bool one_offset = offset != no_offset && offset == offset_at(start + seconds_per_day - 1);
-    found->second = one_offset ? offset : no_offset;
+    if (day_offsets_.size() >= most_days_kept) {
+      day_offsets_.clear();
+      midnight_offsets_.clear();
+    }
+    // No zone changes its offset twice within a day, so one offset at both midnights is one
+    // offset all day; a change at the second midnight itself only costs the day its memo.
+    const long offset = offset_at_midnight(day);
+    const bool one_offset = offset != no_offset && offset == offset_at_midnight(day + 1);
+    found = day_offsets_.emplace(day, one_offset ? offset : no_offset).first;
   }
   if (found->second == no_offset) return dos_stamp_of(t);
   const std::int64_t local = static_cast<std::int64_t>(t) + found->second;

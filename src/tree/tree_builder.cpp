@@ -27,8 +27,10 @@ void drop_repeated_names(std::vector<std::string>& names) {
 }  // namespace
 
 std::string tree_line(const std::string& path, int depth) {
-  std::string line(static_cast<std::size_t>(std::max(1, 3 * depth)), ' ');
-  line += path;
+  const auto indent = static_cast<std::size_t>(std::max(1, 3 * depth));
+  std::string line;
+  line.reserve(indent + path.size());
+  line.append(indent, ' ').append(path);
   return line;
 }
 
