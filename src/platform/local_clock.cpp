@@ -11,8 +11,12 @@ constexpr int first_year = 1980;
 constexpr int last_year = 2107;
 constexpr std::int64_t seconds_per_day = 86400;
 constexpr long no_offset = LONG_MIN;      // the day holds a change of offset
-constexpr long seen_once = LONG_MIN + 1;  // not worked out yet
-constexpr std::size_t most_days_kept = 1 << 16;
+constexpr long not_asked = LONG_MIN + 1;  // a day or midnight not met yet
+
+// The UTC days whose times can show as a DOS date, with a day to spare at each end for the
+// offsets; times outside them go the slow way, which holds them to 1980 and 2107.
+constexpr std::int64_t first_day = 3651;  // 1979-12-31, in days since 1970-01-01
+constexpr std::int64_t last_day = 50403;  // 2108-01-01
 
 const dos_stamp earliest{pack_dos_date(first_year, 1, 1), pack_dos_time(0, 0, 0)};
 const dos_stamp latest{pack_dos_date(last_year, 12, 31), pack_dos_time(23, 59, 58)};
@@ -55,9 +59,9 @@ void civil_from_days(std::int64_t days, int& year, int& month, int& day) {
 
 long local_clock::offset_at_midnight(std::int64_t day) {
   // Each midnight is shared by two days, and the days of a folder are often neighbours.
-  const auto [at, added] = midnight_offsets_.try_emplace(day, no_offset);
-  if (added) at->second = offset_at(static_cast<std::time_t>(day * seconds_per_day));
-  return at->second;
+  long& offset = midnight_offsets_[static_cast<std::size_t>(day - first_day)];
+  if (offset == not_asked) offset = offset_at(static_cast<std::time_t>(day * seconds_per_day));
+  return offset;
 }
 
 dos_stamp dos_stamp_of(std::time_t t) {
@@ -68,24 +72,22 @@ dos_stamp dos_stamp_of(std::time_t t) {
 }
 
 dos_stamp local_clock::stamp_of(std::time_t t) {
-  // Far outside the years DOS shows, the answer is one of the two ends anyway.
-  constexpr std::int64_t far = std::int64_t{1} << 40;
-  if (t < -far || t > far) return dos_stamp_of(t);
   const std::int64_t day = floor_divide(t, seconds_per_day);
-  auto found = day_offsets_.find(day);
-  if (found == day_offsets_.end()) {
-    if (day_offsets_.size() >= most_days_kept) {
-      day_offsets_.clear();
-      midnight_offsets_.clear();
-    }
+  if (day < first_day || day > last_day) return dos_stamp_of(t);
+  if (day_offsets_.empty()) {
+    day_offsets_.assign(last_day - first_day + 1, not_asked);
+    midnight_offsets_.assign(last_day - first_day + 2, not_asked);
+  }
+  long& day_offset = day_offsets_[static_cast<std::size_t>(day - first_day)];
+  if (day_offset == not_asked) {
     // No zone changes its offset twice within a day, so one offset at both midnights is one
     // offset all day; a change at the second midnight itself only costs the day its memo.
     const long offset = offset_at_midnight(day);
     const bool one_offset = offset != no_offset && offset == offset_at_midnight(day + 1);
-    found = day_offsets_.emplace(day, one_offset ? offset : no_offset).first;
+    day_offset = one_offset ? offset : no_offset;
   }
-  if (found->second == no_offset) return dos_stamp_of(t);
-  const std::int64_t local = static_cast<std::int64_t>(t) + found->second;
+  if (day_offset == no_offset) return dos_stamp_of(t);
+  const std::int64_t local = static_cast<std::int64_t>(t) + day_offset;
   const std::int64_t local_day = floor_divide(local, seconds_per_day);
   const std::int64_t second_of_day = local - local_day * seconds_per_day;
   int year, month, month_day;

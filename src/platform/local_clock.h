@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
-#include <unordered_map>
+#include <vector>
 
 namespace vux {
 
@@ -25,8 +25,10 @@ class local_clock {
   // The offset at the UTC midnight that begins `day`; LONG_MIN when the host cannot tell.
   long offset_at_midnight(std::int64_t day);
 
-  std::unordered_map<std::int64_t, long> day_offsets_;       // UTC day -> offset, or LONG_MIN
-  std::unordered_map<std::int64_t, long> midnight_offsets_;  // UTC day -> offset at its start
+  // One slot per UTC day of the DOS years, made when first needed: the day's offset, a
+  // marker for a day that holds a change, or one for a day not met yet.
+  std::vector<long> day_offsets_;
+  std::vector<long> midnight_offsets_;  // the offset at each day's start, likewise
 };
 
 /// The same without remembering anything.
