@@ -7,13 +7,14 @@
 #   bench/run.sh                    # everything (about half an hour on two cores)
 #   BENCH_FLAT="1000 100000" BENCH_TREE=5000 BENCH_RUNS=3 bench/run.sh
 #
-# BENCH_FLAT: sizes of the flat folders; BENCH_TREE: folders in the tree (0: none);
+# BENCH_FLAT: sizes of the flat folders (0: none); BENCH_TREE: folders in the tree (0: none);
 # BENCH_FAT=0 leaves out the FAT images; BENCH_RUNS: timed rounds after a warm-up round
 # (six times as many for the quick FAT images);
 # BENCH_PEERS=0 times vux and the floor only; BENCH_DIR: where the fixtures go.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 flat_sizes=${BENCH_FLAT:-"1000 10000 100000 1000000"}
+[ "$flat_sizes" = 0 ] && flat_sizes=""
 tree_size=${BENCH_TREE:-20000}
 with_fat=${BENCH_FAT:-1}
 runs=${BENCH_RUNS:-5}
