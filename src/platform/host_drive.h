@@ -57,6 +57,7 @@ class host_drive final : public dos_drive {
   // tree walk asks for each folder's children right after the folder itself.
   // REQUIRES: the answer is used before the next call.
   const std::string* host_path_of(std::string_view dos_key);
+  // The look-up itself, parents first; the memo stays whole while it runs.
   const std::string* resolve(std::string_view dos_key);
   // The names of a folder from the cache, read now, or remembered from short_path.
   std::shared_ptr<const folder_table> names_of(const std::string& host_path);
