@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/fat_drive.h"
-#include "platform/fat_volume.h"
+#include "platform/fat/fat_drive.h"
+#include "platform/fat/fat_volume.h"
 
 namespace {
 

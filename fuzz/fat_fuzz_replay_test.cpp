@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/fat_volume.h"
+#include "platform/fat/fat_volume.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "driver/run_driver.h"
-#include "platform/host_platform.h"
-#include "platform/terminal_mode.h"
+#include "platform/host/host_platform.h"
+#include "platform/terminal/terminal_mode.h"
 
 int main(int argc, char** argv) {
   vux::install_terminal_signal_handlers();

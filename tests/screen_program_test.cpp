@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "driver/help_text.h"
-#include "platform/terminal_codes.h"
+#include "platform/terminal/terminal_codes.h"
 #include "support/tmux_session.h"
 
 namespace vux {

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "platform/cp437.h"
-#include "platform/terminal_video.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/terminal_video.h"
 #include "screen/screen.h"
 #include "support/fake_terminal.h"
 #include "support/tmux_session.h"

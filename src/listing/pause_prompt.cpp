@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace vux {
 

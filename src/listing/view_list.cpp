@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "driver/run.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace vux {
 namespace {

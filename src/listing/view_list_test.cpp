@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 #include "support/screen_run.h"
 
 namespace vux {

@@ -36,4 +36,19 @@ class dos_drive {
   virtual std::optional<disk_space> free_space(std::span<const std::string> folders) = 0;
 };
 
+/// The drives A: to Z:, the current drive and its current directory.
+class drive_set {
+ public:
+  virtual ~drive_set() = default;
+
+  /// The drive of `index`, 0 for A: ... 25 for Z:; null for an invalid drive.
+  virtual dos_drive* drive(int index) const = 0;
+
+  /// The index of the current drive.
+  virtual int current_drive() const = 0;
+
+  /// The current directory of drive `index` as 8.3 names below its root. Never fails.
+  virtual std::span<const std::string> current_folders(int index) = 0;
+};
+
 }  // namespace vux

@@ -35,12 +35,12 @@ class filtered_search final : public find_search {
 std::optional<drive_files::place> drive_files::locate(std::string_view path, int* drive_index) {
   std::optional<dos_path> parsed = parse_dos_path(path);
   if (!parsed) return std::nullopt;
-  const int index = parsed->drive >= 0 ? parsed->drive : drives_.current_drive();
+  const int index = parsed->drive >= 0 ? parsed->drive : drives_->current_drive();
   if (drive_index != nullptr) *drive_index = index;
-  dos_drive* drive = drives_.drive(index);
+  dos_drive* drive = drives_->drive(index);
   if (drive == nullptr) return std::nullopt;
   const std::span<const std::string> start =
-      parsed->absolute ? std::span<const std::string>() : drives_.current_folders(index);
+      parsed->absolute ? std::span<const std::string>() : drives_->current_folders(index);
   return place{drive, join_folders(start, std::move(parsed->folders)), parsed->last};
 }
 
@@ -59,8 +59,8 @@ bool drive_files::find_next(find_record& record) {
 }
 
 std::optional<disk_space> drive_files::get_disk_free_space(int drive, std::string_view search_dir) {
-  const int index = drive == 0 ? drives_.current_drive() : drive - 1;
-  dos_drive* asked = drives_.drive(index);
+  const int index = drive == 0 ? drives_->current_drive() : drive - 1;
+  dos_drive* asked = drives_->drive(index);
   if (asked == nullptr) return std::nullopt;
   // search_dir names a folder the way the listing's search does: followed by "\*.*".
   int search_drive = -1;
@@ -70,10 +70,10 @@ std::optional<disk_space> drive_files::get_disk_free_space(int drive, std::strin
 }
 
 std::string drive_files::current_directory() {
-  const int index = drives_.current_drive();
+  const int index = drives_->current_drive();
   std::string text{static_cast<char>('A' + index), ':', '\\'};
   bool first = true;
-  for (const std::string& name : drives_.current_folders(index)) {
+  for (const std::string& name : drives_->current_folders(index)) {
     if (!first) text += '\\';
     text += name;
     first = false;

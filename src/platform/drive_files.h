@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/drive_table.h"
+#include "platform/dos_drive.h"
 
 namespace vux {
 
@@ -14,7 +16,7 @@ namespace vux {
 /// attribute mask and the name pattern.
 class drive_files final : public dos_files {
  public:
-  explicit drive_files(drive_table drives) : drives_(std::move(drives)) {}
+  explicit drive_files(std::unique_ptr<drive_set> drives) : drives_(std::move(drives)) {}
 
   bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) override;
   bool find_next(find_record& record) override;
@@ -31,7 +33,7 @@ class drive_files final : public dos_files {
   // The drive and folders a path leads to; nothing for an invalid path or drive.
   std::optional<place> locate(std::string_view path, int* drive_index = nullptr);
 
-  drive_table drives_;
+  std::unique_ptr<drive_set> drives_;
 };
 
 }  // namespace vux

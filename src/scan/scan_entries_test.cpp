@@ -10,7 +10,7 @@
 
 #include "driver/options.h"
 #include "platform/drive_files.h"
-#include "platform/drive_table.h"
+#include "platform/host/drive_table.h"
 #include "scan/search_dir.h"
 #include "support/temp_folder.h"
 
@@ -30,7 +30,7 @@ class scan_fixture : public ::testing::Test {
 
   // The names the scan keeps for a command line, as the driver would run it.
   names scanned(const std::vector<std::string>& command_line) {
-    drive_files files(drive_table(drive_settings{{{'C', root.path()}}, root / "WORK"}));
+    drive_files files(std::make_unique<drive_table>(drive_settings{{{'C', root.path()}}, root / "WORK"}));
     run_settings settings;
     settings.sort_compare = cmp_name;
     settings.search_specs.assign(1, "*");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/drive_files.h"
-#include "platform/drive_table.h"
+#include "platform/host/drive_table.h"
 #include "support/temp_folder.h"
 
 namespace vux {
@@ -36,7 +36,7 @@ struct mapped_drives {
   drive_files files;
 
   explicit mapped_drives(const std::string& current)
-      : files(drive_table(drive_settings{{{'C', c_root.path()}, {'A', a_root.path()}},
+      : files(std::make_unique<drive_table>(drive_settings{{{'C', c_root.path()}, {'A', a_root.path()}},
                                          c_root.make_folder(current)})) {
     a_root.make_folder("SUB");
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_video.h"
+#include "platform/terminal/terminal_video.h"
 #include "support/fake_terminal.h"
 
 namespace vux {

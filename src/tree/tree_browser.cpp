@@ -4,7 +4,7 @@
 
 #include "driver/run.h"
 #include "listing/view_screen.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace vux {
 namespace {

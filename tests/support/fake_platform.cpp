@@ -1,6 +1,6 @@
 #include "support/fake_platform.h"
 
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace vux::testing {
 

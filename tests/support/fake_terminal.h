@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/console.h"
-#include "platform/screen_text_sink.h"
-#include "platform/terminal_port.h"
+#include "platform/terminal/screen_text_sink.h"
+#include "platform/terminal/terminal_port.h"
 
 namespace vux::testing {
 

@@ -8,7 +8,7 @@
 
 #include "driver/run.h"
 #include "platform/console.h"
-#include "platform/terminal_video.h"
+#include "platform/terminal/terminal_video.h"
 #include "support/fake_platform.h"
 #include "support/fake_terminal.h"
 

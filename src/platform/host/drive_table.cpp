@@ -1,0 +1,125 @@
+#include "platform/host/drive_table.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/fat/fat_drive.h"
+#include "platform/host/host_drive.h"
+
+namespace vux {
+namespace {
+
+constexpr int drive_count = 26;
+
+struct made_drive {
+  std::unique_ptr<dos_drive> drive;
+  host_drive* host = nullptr;
+};
+
+std::optional<std::string> resolved_path(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  std::string result(resolved);
+  std::free(resolved);
+  return result;
+}
+
+// A disk image file (or a block device) holding a FAT volume; anything else stays invalid.
+made_drive make_image_drive(const std::string& path) { return {fat_drive::open(path)}; }
+
+made_drive make_drive(const std::string& value) {
+  const std::optional<std::string> path = resolved_path(value);
+  struct stat st;
+  if (!path || ::stat(path->c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return make_image_drive(*path);
+  if (!S_ISDIR(st.st_mode)) return {};
+  std::unique_ptr<host_drive> host = host_drive::open(*path);
+  host_drive* raw = host.get();
+  return {std::move(host), raw};
+}
+
+// The host folders of `path` below `root`, or nothing when `root` does not hold it.
+std::optional<std::vector<std::string>> folders_below(const std::string& root,
+                                                      const std::string& path) {
+  std::string_view rest = path;
+  if (root != "/") {
+    if (!rest.starts_with(root)) return std::nullopt;
+    rest.remove_prefix(root.size());
+    if (!rest.empty() && rest.front() != '/') return std::nullopt;
+  } else if (!rest.starts_with('/')) {
+    return std::nullopt;
+  }
+  std::vector<std::string> folders;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
+    if (!name.empty()) folders.emplace_back(name);
+    rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+  }
+  return folders;
+}
+
+}  // namespace
+
+drive_settings read_drive_settings() {
+  drive_settings settings;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("VUX_DRIVE_") + letter;
+    if (const char* value = std::getenv(name.c_str())) settings.mappings[letter] = value;
+  }
+  std::string buffer(256, '\0');
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+      buffer.resize(buffer.find('\0'));
+      // A folder outside the process's root reads "(unreachable)/...": no drive holds it.
+      if (buffer.starts_with('/')) settings.current_dir = buffer;
+      break;
+    }
+    if (errno != ERANGE) break;  // deleted, or an ancestor may not be read
+    buffer.resize(buffer.size() * 2);
+  }
+  return settings;
+}
+
+drive_table::drive_table(const drive_settings& settings) {
+  for (int index = 0; index < drive_count; ++index) {
+    const char letter = static_cast<char>('A' + index);
+    const auto mapped = settings.mappings.find(letter);
+    const std::string value =
+        mapped != settings.mappings.end() ? mapped->second : (letter == 'C' ? "/" : "");
+    if (value.empty()) continue;
+    made_drive made = make_drive(value);
+    drives_[index] = std::move(made.drive);
+    host_drives_[index] = made.host;
+  }
+  const std::string cwd = resolved_path(settings.current_dir).value_or(settings.current_dir);
+  std::optional<std::size_t> longest;  // the first letter wins between equal roots
+  for (int index = 0; index < drive_count; ++index) {
+    if (host_drives_[index] == nullptr) continue;
+    const std::string& root = host_drives_[index]->root();
+    if (longest && root.size() <= *longest) continue;
+    if (auto folders = folders_below(root, cwd)) {
+      longest = root.size();
+      current_ = index;
+      current_host_folders_ = std::move(*folders);
+    }
+  }
+}
+
+dos_drive* drive_table::drive(int index) const {
+  return index >= 0 && index < drive_count ? drives_[index].get() : nullptr;
+}
+
+std::span<const std::string> drive_table::current_folders(int index) {
+  if (index != current_ || host_drives_[current_] == nullptr) return {};
+  if (!current_short_folders_) {
+    current_short_folders_ = host_drives_[current_]->short_path(current_host_folders_);
+  }
+  return *current_short_folders_;
+}
+
+}  // namespace vux

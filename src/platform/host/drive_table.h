@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/dos_drive.h"
+
+namespace vux {
+
+class host_drive;
+
+/// How the drives are set up: what each VUX_DRIVE_x names, and the host's current directory.
+struct drive_settings {
+  std::map<char, std::string> mappings;  // 'A' ... 'Z' to a host path; C: is "/" unless mapped
+  std::string current_dir;               // empty when the host has none to give
+};
+
+/// Reads VUX_DRIVE_A ... VUX_DRIVE_Z and the current directory of the process.
+drive_settings read_drive_settings();
+
+/// The drives A: to Z:, the current drive and its current directory.
+class drive_table final : public drive_set {
+ public:
+  /// A host folder becomes a drive's root, resolved now; an image file or block device that
+  /// holds a FAT volume becomes a read-only drive; anything else leaves the drive invalid.
+  /// The current drive is the one of the host folders whose root holds the current
+  /// directory, the longest root winning; when none does, C: at its root.
+  explicit drive_table(const drive_settings& settings);
+
+  dos_drive* drive(int index) const override;
+  int current_drive() const override { return current_; }
+
+  /// The root but on the current drive; worked out on the first call.
+  std::span<const std::string> current_folders(int index) override;
+
+ private:
+  std::array<std::unique_ptr<dos_drive>, 26> drives_;
+  std::array<host_drive*, 26> host_drives_{};
+  int current_ = 'C' - 'A';
+  std::vector<std::string> current_host_folders_;
+  std::optional<std::vector<std::string>> current_short_folders_;
+};
+
+}  // namespace vux

@@ -1,0 +1,38 @@
+#include "platform/host/host_platform.h"
+
+#include <unistd.h>
+
+#include "platform/drive_files.h"
+#include "platform/host/drive_table.h"
+
+namespace vux {
+
+host_platform::host_platform()
+    : terminal_(console_),
+      video_(terminal_, [this] { console_.flush_redirected(); }),
+      files_(std::make_unique<drive_files>(std::make_unique<drive_table>(read_drive_settings()))),
+      services_{*files_, console_, video_} {
+  // Only what reaches the screen goes through it; redirected output never does.
+  console_.set_screen_sink(&video_);
+}
+
+host_platform::~host_platform() {
+  console_.finish();
+  video_.finish();
+  console_.set_screen_sink(nullptr);
+}
+
+int host_platform::finish(int code) {
+  console_.finish();
+  video_.finish();
+  restore_terminal();
+  const bool screen_output_failed = console_.output_is_screen() && video_.output_failed();
+  if (console_.output_failed() || screen_output_failed) {
+    static constexpr char message[] = "vux: cannot write standard output\n";
+    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
+    return 1;
+  }
+  return code;
+}
+
+}  // namespace vux

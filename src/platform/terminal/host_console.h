@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/terminal/screen_text_sink.h"
+#include "platform/terminal/terminal_mode.h"
+
+namespace vux {
+
+/// The console of a Linux process: environment, standard output on descriptor 1 and keys
+/// from descriptor 0.
+class host_console final : public console {
+ public:
+  host_console();
+  ~host_console() override;
+
+  std::optional<std::string> get_env(const char* name) override;
+  void write(std::string_view text) override;
+  void flush() override;
+  bool output_is_screen() override { return output_is_terminal_; }
+  int read_key() override;
+
+  /// Sends standard output that reaches the screen through `sink` from now on. Null undoes it.
+  void set_screen_sink(screen_text_sink* sink) { screen_sink_ = sink; }
+
+  /// Sends standard output held back for a file or a pipe; the screen's text stays.
+  void flush_redirected();
+
+  /// Bytes read from the keyboard's terminal by someone else, to be decoded as keys.
+  void take_typed_bytes(std::string_view bytes) { pending_bytes_.append(bytes); }
+
+  /// A cursor position report asked for went unanswered in time: if it comes later, it is
+  /// dropped instead of being taken for a key.
+  void expect_late_cursor_report() { late_cursor_report_ = true; }
+
+  /// True once a write to standard output failed for another reason than a closed reader.
+  bool output_failed() const { return output_failed_; }
+
+  /// Flushes, puts the keyboard back and leaves raw mode.
+  void finish();
+
+ private:
+  int decode_next_key();
+  bool read_more_bytes(bool wait_briefly);
+  bool drop_late_cursor_report();
+
+  bool output_is_terminal_ = false;
+  bool output_failed_ = false;
+  std::string output_buffer_;
+  screen_text_sink* screen_sink_ = nullptr;
+
+  std::unique_ptr<raw_mode> keyboard_mode_;
+  std::string pending_bytes_;
+  bool input_ended_ = false;
+  int queued_scan_code_ = -1;
+  bool late_cursor_report_ = false;
+};
+
+}  // namespace vux

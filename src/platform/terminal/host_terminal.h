@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/terminal/host_console.h"
+#include "platform/terminal/terminal_port.h"
+
+namespace vux {
+
+/// The controlling terminal as the screen: standard output when that is a terminal, else
+/// /dev/tty when there is one. Cursor reports are read from standard input when that is the
+/// same terminal (bytes typed meanwhile go to the console's keyboard), else from /dev/tty.
+/// A dumb terminal is no screen.
+class host_terminal final : public terminal_port {
+ public:
+  explicit host_terminal(host_console& keyboard);
+  ~host_terminal() override;
+  host_terminal(const host_terminal&) = delete;
+  host_terminal& operator=(const host_terminal&) = delete;
+
+  std::optional<terminal_size> open() override;
+  void send(std::string_view bytes) override;
+  std::optional<cursor_position> ask_cursor() override;
+  bool resumed() override;
+  bool failed() const override { return failed_; }
+
+ private:
+  host_console& keyboard_;
+  int out_fd_ = -1;
+  int in_fd_ = -1;
+  bool in_is_keyboard_ = false;
+  int opened_out_fd_ = -1;  // descriptors this object opened and closes
+  int opened_in_fd_ = -1;
+  bool failed_ = false;
+};
+
+}  // namespace vux
