@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "driver/run.h"
 #include "listing/pause_prompt.h"
 
 namespace vux {
@@ -83,15 +82,15 @@ const std::array<const char*, help_line_count> help_lines = {
     "           others are matched against the names found in \\src.",
 };
 
-void print_help(run& r) {
-  const int lines_per_pause = r.settings.page_lines - 1;
+void print_help(console& con, int page_lines) {
+  const int lines_per_pause = page_lines - 1;
   int written = 0;
   for (const char* line : help_lines) {
     std::string text = line;
     text += '\n';
-    r.os.con.write(text);
+    con.write(text);
     ++written;
-    if (written % lines_per_pause == 0 && pause_prompt(r.os.con)) return;
+    if (written % lines_per_pause == 0 && pause_prompt(con)) return;
   }
 }
 

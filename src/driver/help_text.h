@@ -2,9 +2,9 @@
 
 #include <array>
 
-namespace vux {
+#include "platform/console.h"
 
-struct run;
+namespace vux {
 
 inline constexpr int help_line_count = 67;
 
@@ -13,6 +13,6 @@ extern const std::array<const char*, help_line_count> help_lines;
 
 /// Writes the help to standard output, pausing after every (page_lines - 1)-th line counted
 /// from the start; Esc at a pause ends it. REQUIRES: page_lines >= 10.
-void print_help(run& r);
+void print_help(console& con, int page_lines);
 
 }  // namespace vux

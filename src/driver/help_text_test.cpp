@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "driver/run.h"
 #include "support/fake_platform.h"
 
 namespace vux {
@@ -48,10 +47,8 @@ TEST(help_text, layout) {
 std::vector<int> pauses_for(int page_lines, const std::string& keys = "") {
   testing::fake_platform fake;
   fake.con.keys = keys;
-  run r(fake.services);
-  r.settings.page_lines = page_lines;
   std::vector<int> pauses;
-  print_help(r);
+  print_help(fake.con, page_lines);
   // Each pause's prompt ends with a carriage return; count the help lines before it.
   int lines = 0;
   for (std::size_t at = 0; at < fake.con.output.size(); ++at) {
@@ -75,9 +72,7 @@ TEST(help_text, pauses_after_every_page_counted_from_the_start) {
 TEST(help_text, escape_at_a_pause_ends_the_help) {
   testing::fake_platform fake;
   fake.con.keys = "\x1b";
-  run r(fake.services);
-  r.settings.page_lines = 25;
-  print_help(r);
+  print_help(fake.con, 25);
   const std::string& out = fake.con.output;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 24);
   const std::string prompt =

@@ -19,27 +19,21 @@ void store_file_argument(run_settings& settings, const std::string& arg,
     settings.exclude_patterns.push_back(std::move(upper));
     return;
   }
-  if (settings.spec_count == 0) {
-    settings.search_specs.at(0) = upper;
-    settings.tree_root = std::move(upper);
-  } else {
-    settings.search_specs.push_back(std::move(upper));
-  }
-  ++settings.spec_count;
+  settings.search_specs.push_back(std::move(upper));
 }
 
 void apply_option(run_settings& settings, const std::string& arg, bool& taking_exclusions) {
   const char letter = arg.size() > 1 ? arg[1] : '\0';
   switch (letter) {
-    case 's': settings.sort_compare = cmp_size; settings.sort_direction = -1; return;
-    case 'S': settings.sort_compare = cmp_size; settings.sort_direction = 1; return;
-    case 'd': settings.sort_compare = cmp_date; settings.sort_direction = -1; return;
-    case 'D': settings.sort_compare = cmp_date; settings.sort_direction = 1; return;
+    case 's': settings.sort = {sort_key::size, false}; return;
+    case 'S': settings.sort = {sort_key::size, true}; return;
+    case 'd': settings.sort = {sort_key::date, false}; return;
+    case 'D': settings.sort = {sort_key::date, true}; return;
     default: break;
   }
   switch (ascii_upper(letter)) {
-    case 'E': settings.sort_compare = cmp_ext; return;
-    case 'P': settings.sort_compare = cmp_position; return;
+    case 'E': settings.sort.key = sort_key::extension; return;
+    case 'P': settings.sort.key = sort_key::position; return;
     case 'H': settings.show_help = true; return;
     case 'L':
       settings.page_lines = std::max(read_decimal(std::string_view(arg).substr(2)),
@@ -52,7 +46,7 @@ void apply_option(run_settings& settings, const std::string& arg, bool& taking_e
       taking_exclusions = true;
       settings.exclude_patterns.clear();
       return;
-    case 'A': parse_attr_letters(settings, arg); return;
+    case 'A': parse_attr_letters(settings.attrs, arg); return;
     default: return;  // not an option letter: ignored
   }
 }
@@ -60,7 +54,7 @@ void apply_option(run_settings& settings, const std::string& arg, bool& taking_e
 }  // namespace
 
 void parse_options(run_settings& settings, const std::vector<std::string>& args) {
-  bool taking_exclusions = settings.exclude_count != 0;
+  bool taking_exclusions = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) {
@@ -69,21 +63,20 @@ void parse_options(run_settings& settings, const std::vector<std::string>& args)
       store_file_argument(settings, arg, taking_exclusions);
     }
   }
-  settings.exclude_count = static_cast<int>(settings.exclude_patterns.size());
 }
 
-void parse_attr_letters(run_settings& settings, const std::string& arg) {
-  settings.attr_mask = 0;
-  settings.attr_filter = true;
+void parse_attr_letters(attr_selection& attrs, const std::string& arg) {
+  attrs.attr_mask = 0;
+  attrs.attr_filter = true;
   for (std::size_t i = 2; i < arg.size(); ++i) {
     switch (ascii_upper(arg[i])) {
-      case 'A': settings.attr_mask |= attr_archive; break;
-      case 'D': settings.attr_mask |= attr_directory; break;
-      case 'H': settings.attr_mask |= attr_hidden; break;
-      case 'R': settings.attr_mask |= attr_read_only; break;
-      case 'S': settings.attr_mask |= attr_system; break;
-      case 'V': settings.attr_mask |= attr_volume_label; break;
-      case 'N': settings.attr_normal = true; break;
+      case 'A': attrs.attr_mask |= attr_archive; break;
+      case 'D': attrs.attr_mask |= attr_directory; break;
+      case 'H': attrs.attr_mask |= attr_hidden; break;
+      case 'R': attrs.attr_mask |= attr_read_only; break;
+      case 'S': attrs.attr_mask |= attr_system; break;
+      case 'V': attrs.attr_mask |= attr_volume_label; break;
+      case 'N': attrs.attr_normal = true; break;
       default: break;
     }
   }

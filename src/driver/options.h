@@ -13,6 +13,6 @@ void parse_options(run_settings& settings, const std::vector<std::string>& args)
 
 /// Decodes the letters of an -a option; `arg` is the whole argument, prefix and letter
 /// included.
-void parse_attr_letters(run_settings& settings, const std::string& arg);
+void parse_attr_letters(attr_selection& attrs, const std::string& arg);
 
 }  // namespace vux

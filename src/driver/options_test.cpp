@@ -9,15 +9,10 @@
 namespace vux {
 namespace {
 
-// Settings as the driver leaves them just before the options are read.
-run_settings parsed(std::vector<std::string> args, int page_lines = 25) {
-  run_settings settings;
-  settings.sort_compare = cmp_name;
-  settings.search_specs.assign(1, "*");
-  settings.page_lines = page_lines;
+// The settings of a command line, with no environment.
+run_settings parsed(std::vector<std::string> args) {
   args.insert(args.begin(), "vux");
-  parse_options(settings, args);
-  return settings;
+  return settings_from(args, [](const char*) { return std::nullopt; });
 }
 
 using strings = std::vector<std::string>;
@@ -25,28 +20,28 @@ using strings = std::vector<std::string>;
 TEST(options, sort_letters) {
   struct sort_case {
     strings args;
-    sort_comparator compare;
-    int direction;
+    sort_key key;
+    bool descending;
   };
   const sort_case cases[] = {
-      {{}, cmp_name, 1},
-      {{"-s"}, cmp_size, -1},
-      {{"-S"}, cmp_size, 1},
-      {{"-d"}, cmp_date, -1},
-      {{"-D"}, cmp_date, 1},
-      {{"-e"}, cmp_ext, 1},
-      {{"-E"}, cmp_ext, 1},
-      {{"/p"}, cmp_position, 1},
-      {{"-sx"}, cmp_size, -1},      // only the letter counts
-      {{"-s", "-e"}, cmp_ext, -1},  // -e keeps the direction of -s
-      {{"-S", "-d"}, cmp_date, -1},  // the last one wins
-      {{"/S"}, cmp_size, 1},
+      {{}, sort_key::name, false},
+      {{"-s"}, sort_key::size, false},
+      {{"-S"}, sort_key::size, true},
+      {{"-d"}, sort_key::date, false},
+      {{"-D"}, sort_key::date, true},
+      {{"-e"}, sort_key::extension, false},
+      {{"-E"}, sort_key::extension, false},
+      {{"/p"}, sort_key::position, false},
+      {{"-sx"}, sort_key::size, false},            // only the letter counts
+      {{"-S", "-e"}, sort_key::extension, true},   // -e keeps the direction of -S
+      {{"-D", "-d"}, sort_key::date, false},       // the last one wins
+      {{"/S"}, sort_key::size, true},
   };
   for (const auto& c : cases) {
     const run_settings settings = parsed(c.args);
     const std::string name = ::testing::PrintToString(c.args);
-    EXPECT_EQ(settings.sort_compare, c.compare) << name;
-    EXPECT_EQ(settings.sort_direction, c.direction) << name;
+    EXPECT_EQ(settings.sort.key, c.key) << name;
+    EXPECT_EQ(settings.sort.descending, c.descending) << name;
   }
 }
 
@@ -85,57 +80,52 @@ TEST(options, page_lines) {
   }
   const run_settings split = parsed({"-l", "50"});
   EXPECT_EQ(split.page_lines, 10);
-  EXPECT_EQ(split.spec_count, 1);
-  EXPECT_EQ(split.search_specs.at(0), "50");
+  EXPECT_EQ(split.search_specs, strings{"50"});
 }
 
 TEST(options, file_specifications_and_tree_root) {
   const run_settings one = parsed({"*.c"});
   EXPECT_EQ(one.search_specs, strings{"*.C"});
-  EXPECT_EQ(one.spec_count, 1);
-  EXPECT_EQ(one.tree_root, "*.C");
+  EXPECT_EQ(first_file_spec(one), "*.C");
+  EXPECT_EQ(tree_root(one), "*.C");
 
-  EXPECT_EQ(parsed({"*.c", "-t"}).tree_root, "*.C");
+  EXPECT_EQ(tree_root(parsed({"*.c", "-t"})), "*.C");
 
   const run_settings glued = parsed({"-t\\dos"});
   EXPECT_TRUE(glued.tree_mode);
-  EXPECT_EQ(glued.tree_root, "");
-  EXPECT_EQ(glued.spec_count, 0);
+  EXPECT_EQ(tree_root(glued), "");
+  EXPECT_TRUE(glued.search_specs.empty());
 
-  EXPECT_EQ(parsed({"-t", "\\dos"}).tree_root, "\\DOS");
-  EXPECT_EQ(parsed({"\\dos", "-t"}).tree_root, "\\DOS");
+  EXPECT_EQ(tree_root(parsed({"-t", "\\dos"})), "\\DOS");
+  EXPECT_EQ(tree_root(parsed({"\\dos", "-t"})), "\\DOS");
 
   const run_settings none = parsed({"-s"});
-  EXPECT_EQ(none.search_specs, strings{"*"});
-  EXPECT_EQ(none.spec_count, 0);
-  EXPECT_EQ(none.tree_root, "");
+  EXPECT_TRUE(none.search_specs.empty());
+  EXPECT_EQ(first_file_spec(none), "*");
+  EXPECT_EQ(tree_root(none), "");
 
   // Only a-z change case.
-  EXPECT_EQ(parsed({"m\xe9z\xc3\xa9.txt"}).search_specs.at(0), "M\xe9Z\xc3\xa9.TXT");
+  EXPECT_EQ(first_file_spec(parsed({"m\xe9z\xc3\xa9.txt"})), "M\xe9Z\xc3\xa9.TXT");
 }
 
 TEST(options, exclusions) {
   const run_settings last = parsed({"*.c", "-x"});
-  EXPECT_EQ(last.exclude_count, 0);
   EXPECT_TRUE(last.exclude_patterns.empty());
 
   const run_settings restarted = parsed({"a.c", "-x", "b.c", "c.c", "-x", "d.c"});
   EXPECT_EQ(restarted.search_specs, strings{"A.C"});
-  EXPECT_EQ(restarted.spec_count, 1);
-  EXPECT_EQ(restarted.exclude_count, 1);
   EXPECT_EQ(restarted.exclude_patterns, strings{"D.C"});
 
   const run_settings only = parsed({"-x", "*.obj", "*.c"});
-  EXPECT_EQ(only.exclude_count, 2);
   EXPECT_EQ(only.exclude_patterns, (strings{"*.OBJ", "*.C"}));
-  EXPECT_EQ(only.spec_count, 0);
-  EXPECT_EQ(only.search_specs, strings{"*"});
-  EXPECT_EQ(only.tree_root, "");
+  EXPECT_TRUE(only.search_specs.empty());
+  EXPECT_EQ(first_file_spec(only), "*");
+  EXPECT_EQ(tree_root(only), "");
 
   // Options still work after -x, and file arguments never go back to file specifications.
   const run_settings mixed = parsed({"-x", "t*.c", "-S", "u*.c"});
   EXPECT_EQ(mixed.exclude_patterns, (strings{"T*.C", "U*.C"}));
-  EXPECT_EQ(mixed.sort_compare, cmp_size);
+  EXPECT_EQ(mixed.sort.key, sort_key::size);
 }
 
 TEST(options, attribute_letters) {
@@ -146,7 +136,7 @@ TEST(options, attribute_letters) {
     bool normal;
   };
   const attr_case cases[] = {
-      {{}, 0x37, false, false},
+      {{}, attr_mask_all_but_label, false, false},
       {{"-a"}, 0x00, true, false},
       {{"-aard"}, 0x31, true, false},
       {{"/ahr"}, 0x03, true, false},
@@ -161,19 +151,19 @@ TEST(options, attribute_letters) {
   for (const auto& c : cases) {
     const run_settings settings = parsed(c.args);
     const std::string name = ::testing::PrintToString(c.args);
-    EXPECT_EQ(settings.attr_mask, c.mask) << name;
-    EXPECT_EQ(settings.attr_filter, c.filter) << name;
-    EXPECT_EQ(settings.attr_normal, c.normal) << name;
+    EXPECT_EQ(settings.attrs.attr_mask, c.mask) << name;
+    EXPECT_EQ(settings.attrs.attr_filter, c.filter) << name;
+    EXPECT_EQ(settings.attrs.attr_normal, c.normal) << name;
   }
 }
 
 TEST(options, ignored_arguments) {
   const run_settings settings = parsed({"-", "/", "-q", "-Z", "-?", "-1"});
-  EXPECT_EQ(settings.spec_count, 0);
-  EXPECT_EQ(settings.sort_compare, cmp_name);
+  EXPECT_TRUE(settings.search_specs.empty());
+  EXPECT_EQ(settings.sort.key, sort_key::name);
   EXPECT_FALSE(settings.show_help);
-  EXPECT_FALSE(settings.attr_filter);
-  EXPECT_EQ(settings.page_lines, 25);
+  EXPECT_FALSE(settings.attrs.attr_filter);
+  EXPECT_FALSE(settings.page_lines);
 }
 
 TEST(options, nothing_is_cut) {
@@ -185,14 +175,14 @@ TEST(options, nothing_is_cut) {
   for (int i = 0; i < 12; ++i) args.push_back(std::string(30, 'x') + std::to_string(i));
   args.push_back("-a" + std::string(100, 'r') + "h");
   const run_settings settings = parsed(args);
-  EXPECT_EQ(settings.spec_count, 16);
+  EXPECT_EQ(settings.search_specs.size(), 16u);
   EXPECT_EQ(settings.search_specs.at(10), "F10.C");
   std::string upper = long_spec;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(settings.search_specs.at(15), upper);
-  EXPECT_EQ(settings.exclude_count, 12);
+  EXPECT_EQ(settings.exclude_patterns.size(), 12u);
   EXPECT_EQ(settings.exclude_patterns.at(11), std::string(30, 'X') + "11");
-  EXPECT_EQ(settings.attr_mask, 0x03);  // the h past 100 characters still counts
+  EXPECT_EQ(settings.attrs.attr_mask, 0x03);  // the h past 100 characters still counts
 }
 
 TEST(options, odd_arguments_never_break_the_parser) {
@@ -208,9 +198,8 @@ TEST(options, odd_arguments_never_break_the_parser) {
       args.push_back(arg);
     }
     const run_settings settings = parsed(args);
-    EXPECT_GE(settings.page_lines, 10);
-    EXPECT_EQ(settings.exclude_count, static_cast<int>(settings.exclude_patterns.size()));
-    EXPECT_EQ(static_cast<int>(settings.search_specs.size()), std::max(1, settings.spec_count));
+    EXPECT_GE(settings.page_lines.value_or(10), 10);
+    EXPECT_LE(settings.search_specs.size() + settings.exclude_patterns.size(), args.size());
   }
 }
 

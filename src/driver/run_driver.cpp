@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "driver/decimal_number.h"
 #include "driver/help_text.h"
-#include "driver/options.h"
+#include "listing/disk_figures.h"
 #include "listing/list_entries.h"
-#include "listing/view_screen.h"
-#include "order/comparators.h"
 #include "order/sort_entries.h"
 #include "scan/scan_entries.h"
 #include "scan/search_dir.h"
+#include "screen/page_io.h"
+#include "screen/page_screen.h"
+#include "screen/screen.h"
 #include "tree/tree_builder.h"
 
 namespace vux {
@@ -18,56 +18,56 @@ namespace {
 
 constexpr int min_screen_lines = 25;
 
-void set_defaults(run& r) {
-  run_settings& settings = r.settings;
-  settings.sort_compare = cmp_name;
-  settings.search_specs.assign(1, "*");
-  settings.tree_root.clear();
-  settings.spec_count = 0;
-  settings.page_lines = std::max(count_screen_rows(r.scr), min_screen_lines);
-  if (const auto view = r.os.con.get_env("VUXVIEW")) {
-    settings.view_mode = read_decimal(*view) != 0;
-  }
-}
-
-void query_free_space(run& r, int drive) {
-  if (const auto space = r.os.files.get_disk_free_space(drive, r.settings.search_dir)) {
-    r.disk.space = *space;
-  }
-  r.disk.cluster_bytes = r.disk.space.sectors_per_cluster * r.disk.space.bytes_per_sector;
-}
-
 }  // namespace
 
-int run_vux(run& r, const std::vector<std::string>& args) {
-  set_defaults(r);
-  parse_options(r.settings, args);
-  if (r.settings.show_help) {
-    print_help(r);
+int page_lines_for(const run_settings& settings, int screen_rows) {
+  return settings.page_lines.value_or(std::max(screen_rows, min_screen_lines));
+}
+
+listing_target listing_target_for(const run_settings& settings, dos_files& files) {
+  search_place place = resolve_search_dir(first_file_spec(settings), files);
+  listing_target target{{std::move(place.search_dir), settings.search_specs,
+                         settings.exclude_patterns, settings.attrs},
+                        place.drive};
+  std::vector<std::string>& specs = target.rules.search_specs;
+  if (specs.empty()) specs.emplace_back();
+  specs.front() = std::move(place.pattern);
+  return target;
+}
+
+int run_vux(platform& os, const std::vector<std::string>& args) {
+  const run_settings settings =
+      settings_from(args, [&os](const char* name) { return os.con.get_env(name); });
+  screen scr{os.video, os.con};
+  page_io io{os.con, scr, page_lines_for(settings, count_screen_rows(scr))};
+  if (settings.show_help) {
+    print_help(os.con, io.page_lines);
     return 0;
-  }
-  int drive = 0;
-  resolve_search_dir(r.settings, r.os.files, drive);
-  if (r.settings.spec_count == 0) r.settings.spec_count = 1;
-  if (r.settings.view_mode) probe_screen_attr(r);
-  if (r.settings.tree_mode) {
-    if (!run_tree_mode(r)) return 0;
-    clear_screen(r.scr, r.screen_attr);
-    // The picked directory is listed whole.
-    r.settings.search_specs.assign(1, "*");
-    r.settings.spec_count = 1;
-    r.settings.exclude_patterns.clear();
-    r.settings.exclude_count = 0;
   }
 
-  query_free_space(r, drive);
-  std::vector<file_entry> table = scan_entries(r.settings, r.os.files);
+  listing_target target = listing_target_for(settings, os.files);
+  scan_rules& rules = target.rules;
+  if (settings.view_mode) io.screen_attr = probe_screen_attr(scr);
+  if (settings.tree_mode) {
+    std::optional<std::string> picked =
+        run_tree_mode(tree_root(settings), settings.view_mode, os.files, io);
+    if (!picked) return 0;
+    clear_screen(scr, io.screen_attr);
+    // The picked directory is listed whole.
+    rules.search_dir = std::move(*picked);
+    rules.search_specs.assign(1, "*");
+    rules.exclude_patterns.clear();
+  }
+
+  const disk_figures disk =
+      disk_figures_of(os.files.get_disk_free_space(target.drive, rules.search_dir));
+  std::vector<file_entry> table = scan_entries(rules, os.files);
   if (table.empty()) {
-    r.os.con.write("No files found.\n");
+    os.con.write("No files found.\n");
     return 0;
   }
-  sort_entries(table, r.settings.sort_compare, r.settings.sort_direction);
-  return list_entries(r, std::move(table));
+  sort_entries(table, settings.sort);
+  return list_entries(io, disk, std::move(table), settings.view_mode) ? 0 : 1;
 }
 
 }  // namespace vux

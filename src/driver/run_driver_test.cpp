@@ -7,33 +7,50 @@
 namespace vux {
 namespace {
 
+std::vector<std::string> command_line(std::vector<std::string> args) {
+  args.insert(args.begin(), "vux");
+  return args;
+}
+
+run_settings settings_of(std::vector<std::string> args,
+                         const std::map<std::string, std::string>& env = {}) {
+  return settings_from(command_line(std::move(args)),
+                       [&env](const char* name) -> std::optional<std::string> {
+                         const auto found = env.find(name);
+                         if (found == env.end()) return std::nullopt;
+                         return found->second;
+                       });
+}
+
 struct driven {
   testing::fake_platform fake;
-  run r{fake.services};
   int exit_code = -1;
 
   explicit driven(std::vector<std::string> args, bool screen = false) {
     fake.con.screen = screen;
-    args.insert(args.begin(), "vux");
-    exit_code = run_vux(r, args);
+    exit_code = run_vux(fake.services, command_line(std::move(args)));
   }
 };
 
 TEST(run_driver, page_lines_start_from_the_screen_with_a_floor_of_25) {
+  EXPECT_EQ(page_lines_for(settings_of({}), 1), 25);
+  EXPECT_EQ(page_lines_for(settings_of({}), 43), 43);
+  EXPECT_EQ(page_lines_for(settings_of({"-l12"}), 43), 12);
+  EXPECT_EQ(page_lines_for(settings_of({"-l12"}), 1), 12);
+  // Redirected output counts one row, with its one newline.
   driven redirected({});
-  EXPECT_EQ(redirected.r.settings.page_lines, 25);
-  EXPECT_EQ(redirected.r.scr.screen_rows, 1);
   EXPECT_EQ(redirected.fake.con.output.substr(0, 1), "\n");
-  EXPECT_EQ(driven({"-l12"}).r.settings.page_lines, 12);
 }
 
 TEST(run_driver, defaults) {
   driven d({});
   EXPECT_EQ(d.exit_code, 0);
-  EXPECT_EQ(d.r.settings.sort_compare, cmp_name);
-  EXPECT_EQ(d.r.settings.search_specs.at(0), "*");
-  EXPECT_EQ(d.r.settings.spec_count, 1);
-  EXPECT_FALSE(d.r.settings.view_mode);
+  const run_settings settings = settings_of({});
+  EXPECT_EQ(settings.sort, (sort_rule{sort_key::name, false}));
+  EXPECT_EQ(first_file_spec(settings), "*");
+  EXPECT_EQ(tree_root(settings), "");
+  EXPECT_FALSE(settings.page_lines);
+  EXPECT_FALSE(settings.view_mode);
 }
 
 TEST(run_driver, vuxview_sets_the_view_mode_that_v_inverts) {
@@ -48,15 +65,15 @@ TEST(run_driver, vuxview_sets_the_view_mode_that_v_inverts) {
       {"0", {"-v"}, true},  {"", {}, false},
   };
   for (const auto& c : cases) {
-    testing::fake_platform fake;
-    if (c.value) fake.con.env["VUXVIEW"] = c.value;
-    fake.con.env["vuxview"] = "1";  // the name is exact
-    run r(fake.services);
-    std::vector<std::string> args = c.args;
-    args.insert(args.begin(), "vux");
-    run_vux(r, args);
-    EXPECT_EQ(r.settings.view_mode, c.view) << (c.value ? c.value : "(unset)");
+    std::map<std::string, std::string> env{{"vuxview", "1"}};  // the name is exact
+    if (c.value) env["VUXVIEW"] = c.value;
+    EXPECT_EQ(settings_of(c.args, env).view_mode, c.view) << (c.value ? c.value : "(unset)");
   }
+  // The driver reads it from the console's environment.
+  testing::fake_platform fake;
+  fake.con.env["VUXVIEW"] = "1";
+  run_vux(fake.services, command_line({}));
+  EXPECT_EQ(fake.con.output, "\n+No files found.\n");
 }
 
 TEST(run_driver, view_mode_probes_the_screen_before_the_listing) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run.h"
+#include "listing/disk_figures.h"
 #include "platform/file_entry.h"
 
 namespace vux {

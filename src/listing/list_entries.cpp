@@ -5,11 +5,10 @@
 
 namespace vux {
 
-int list_entries(run& r, std::vector<file_entry> table) {
-  r.totals = {};
-  if (r.settings.view_mode) return view_listing(r, std::move(table));
-  write_paged_listing(r, table);
-  return 0;
+std::optional<listing_totals> list_entries(page_io& io, const disk_figures& disk,
+                                           std::vector<file_entry> table, bool view_mode) {
+  if (view_mode) return view_listing(io, disk, std::move(table));
+  return write_paged_listing(io, disk, table);
 }
 
 }  // namespace vux

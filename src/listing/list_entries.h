@@ -1,16 +1,19 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
-#include "driver/run.h"
+#include "listing/disk_figures.h"
 #include "platform/file_entry.h"
+#include "screen/page_io.h"
 
 namespace vux {
 
-/// The output stage of a listing: resets the totals, then shows `table` in its order, paged
-/// and ended by the totals line, or in view mode in the full-screen viewer. Takes the table
-/// over and releases it on every path. Returns the exit code. REQUIRES: `r.settings.page_lines`,
-/// `r.disk` set.
-int list_entries(run& r, std::vector<file_entry> table);
+/// The output stage of a listing: shows `table` in its order, paged and ended by the totals
+/// line, or with `view_mode` in the full-screen viewer. Takes the table over and releases it
+/// on every path. Returns the totals of the files shown; nothing when the viewer found no
+/// memory for its cells, which it has said.
+std::optional<listing_totals> list_entries(page_io& io, const disk_figures& disk,
+                                           std::vector<file_entry> table, bool view_mode);
 
 }  // namespace vux

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "listing/paged_listing.h"
+#include "screen/screen.h"
 #include "support/fake_platform.h"
+#include "support/numbered_entries.h"
 
 namespace vux {
 namespace {
@@ -16,26 +18,9 @@ const std::string prompt =
     "                   ......  Press any key to continue ......          \r";
 const std::string erased_prompt = prompt + std::string(78, ' ') + "\n";
 
-// Entry i is the file N000i of i + 1 bytes, so each row shows which entries it holds.
-std::vector<file_entry> numbered_entries(int count) {
-  std::vector<file_entry> table(count);
-  for (int i = 0; i < count; ++i) {
-    char name[13];
-    std::snprintf(name, sizeof name, "N%04d", i);
-    set_entry_name(table[i], name);
-    table[i].attribute = attr_archive;
-    table[i].size = i + 1;
-    table[i].date = pack_dos_date(1990, 1, 2);
-    table[i].time = pack_dos_time(3, 4, 0);
-  }
-  return table;
-}
+using testing::numbered_entries;
 
-std::string text_of(int i) {
-  char text[64];
-  std::snprintf(text, sizeof text, "N%04d        %7d  01/02/90  03:04a", i, i + 1);
-  return text;
-}
+std::string text_of(int i) { return testing::numbered_entry_text(i); }
 
 // The rows a|b from first|first+offset to last|last+offset.
 std::string rows(int first, int last, int offset) {
@@ -62,17 +47,21 @@ std::string totals_of_first(int n, int count) {
 
 struct listing_fixture {
   testing::fake_platform fake;
-  run r{fake.services};
+  screen scr{fake.video, fake.con};
+  page_io io{fake.con, scr};
+  disk_figures disk;
+  std::optional<listing_totals> totals;
 
-  listing_fixture(int page_lines, std::string keys = {}) {
-    r.settings.page_lines = page_lines;
-    r.disk.cluster_bytes = 512;
-    r.disk.space.free_clusters = 1000;
+  explicit listing_fixture(int page_lines, std::string keys = {}) {
+    io.page_lines = page_lines;
+    disk.cluster_bytes = 512;
+    disk.space.free_clusters = 1000;
     fake.con.keys = std::move(keys);
   }
 
   const std::string& list(std::vector<file_entry> table) {
-    EXPECT_EQ(list_entries(r, std::move(table)), 0);
+    totals = list_entries(io, disk, std::move(table), false);
+    EXPECT_TRUE(totals);
     return fake.con.output;
   }
 };
@@ -125,7 +114,7 @@ TEST(list_entries, a_row_with_two_entries_is_79_characters) {
 TEST(list_entries, an_extended_key_is_read_whole_at_the_pause) {
   listing_fixture f(10, "\x1b[B");
   f.list(numbered_entries(19));
-  EXPECT_EQ(f.fake.con.keys_read, 2);
+  EXPECT_EQ(f.fake.con.keys_read, 1);  // one key, not its two DOS codes
 }
 
 TEST(list_entries, names_are_data_not_formats) {
@@ -139,14 +128,23 @@ TEST(list_entries, names_are_data_not_formats) {
                 totals_of_first(2, 2));
 }
 
-TEST(list_entries, totals_reset_and_skip_directories) {
+TEST(list_entries, totals_skip_directories_and_are_returned) {
   std::vector<file_entry> table = numbered_entries(3);
   table[1].attribute = attr_directory;
   listing_fixture f(25);
-  f.r.totals = {999, 999};
   const std::string& output = f.list(table);
   EXPECT_NE(output.find("N0001          <DIR>  01/02/90  03:04a"), std::string::npos);
   EXPECT_TRUE(output.ends_with(totals(1 + 3, 3, "1.0"))) << output;
+  ASSERT_TRUE(f.totals);
+  EXPECT_EQ(f.totals->total_bytes, 4u);
+  EXPECT_EQ(f.totals->total_clusters, 2u);
+}
+
+TEST(list_entries, the_totals_cover_what_was_shown_before_an_esc) {
+  listing_fixture f(10, "\x1b");
+  f.list(numbered_entries(41));
+  ASSERT_TRUE(f.totals);
+  EXPECT_EQ(f.totals->total_bytes, 18u * 19 / 2);
 }
 
 TEST(totals_line, fields_widen_for_large_values) {
@@ -178,12 +176,10 @@ TEST(totals_line, fields_widen_for_large_values) {
        "        77 Bytes in   1 Files        0.0 K Disk Usage           0 Bytes Free"},
   };
   for (const auto& c : cases) {
-    testing::fake_platform fake;
-    run r(fake.services);
-    r.totals = c.totals;
-    r.disk.space.free_clusters = c.free_clusters;
-    r.disk.cluster_bytes = c.cluster_bytes;
-    EXPECT_EQ(totals_line(r, c.count), c.line) << c.name;
+    disk_figures disk;
+    disk.space.free_clusters = c.free_clusters;
+    disk.cluster_bytes = c.cluster_bytes;
+    EXPECT_EQ(totals_line(c.totals, disk, c.count), c.line) << c.name;
   }
 }
 

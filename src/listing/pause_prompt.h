@@ -4,7 +4,7 @@
 
 namespace vux {
 
-/// Shows the "Press any key" line and waits for one key (both codes of an extended key).
+/// Shows the "Press any key" line and waits for one key.
 /// Returns true for Esc, leaving the prompt to be overwritten; any other key erases it.
 bool pause_prompt(console& con);
 

@@ -21,7 +21,7 @@ TEST(pause_prompt, keys) {
       {"Esc", "\x1b", true, 1},
       {"Enter", "\r", false, 1},
       {"a letter", "x", false, 1},
-      {"an arrow takes both codes", "\x1b[A", false, 2},
+      {"an arrow is one key", "\x1b[A", false, 1},
       {"end of input is Enter", "", false, 1},
   };
   for (const auto& c : cases) {

@@ -105,17 +105,18 @@ std::string space_summary_cell(const listing_totals& totals, std::uint64_t clust
       {" Kb Disk Space :", " Free"});
 }
 
-std::vector<std::string> make_view_cells(run& r, const std::vector<file_entry>& table) {
-  std::vector<std::string> cells;
+view_cells make_view_cells(const std::vector<file_entry>& table, const disk_figures& disk) {
+  view_cells made;
+  std::vector<std::string>& cells = made.cells;
   cells.reserve(table.size() + 2);
   for (const file_entry& entry : table) {
-    std::string cell(format_entry(entry, r.totals, r.disk.cluster_bytes).view());
+    std::string cell(format_entry(entry, made.totals, disk.cluster_bytes).view());
     cell.resize(view_cell_width, ' ');
     cells.push_back(std::move(cell));
   }
-  cells.push_back(bytes_summary_cell(r.totals.total_bytes, table.size()));
-  cells.push_back(space_summary_cell(r.totals, r.disk.cluster_bytes, free_bytes(r.disk)));
-  return cells;
+  cells.push_back(bytes_summary_cell(made.totals.total_bytes, table.size()));
+  cells.push_back(space_summary_cell(made.totals, disk.cluster_bytes, free_bytes(disk)));
+  return made;
 }
 
 }  // namespace vux

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "listing/entry_format.h"
-#include "support/fake_platform.h"
 
 namespace vux {
 namespace {
@@ -70,10 +69,9 @@ TEST(view_cells, space_summary_keeps_exact_figures_while_they_fit) {
 }
 
 TEST(view_cells, an_entry_to_a_cell_then_the_two_summary_cells) {
-  testing::fake_platform fake;
-  run r(fake.services);
-  r.disk.cluster_bytes = 512;
-  r.disk.space.free_clusters = 1000;
+  disk_figures disk;
+  disk.cluster_bytes = 512;
+  disk.space.free_clusters = 1000;
   std::vector<file_entry> table(3);
   for (int i = 0; i < 3; ++i) {
     set_entry_name(table[i], "F" + std::to_string(i) + ".TXT");
@@ -81,14 +79,15 @@ TEST(view_cells, an_entry_to_a_cell_then_the_two_summary_cells) {
     table[i].size = 600 * (i + 1);
   }
   table[1].attribute = attr_directory;
-  const auto cells = make_view_cells(r, table);
+  const view_cells made = make_view_cells(table, disk);
+  const std::vector<std::string>& cells = made.cells;
   ASSERT_EQ(cells.size(), 5u);
   listing_totals totals;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(cells[i], std::string(format_entry(table[i], totals, 512).view()) + " ") << i;
   }
-  EXPECT_EQ(r.totals.total_bytes, 2400u);  // the directory adds nothing
-  EXPECT_EQ(r.totals.total_clusters, 6u);
+  EXPECT_EQ(made.totals.total_bytes, 2400u);  // the directory adds nothing
+  EXPECT_EQ(made.totals.total_clusters, 6u);
   EXPECT_EQ(cells[3], "    2400 Bytes in   3 Files using");
   EXPECT_EQ(cells[4], "    3.0 Kb Disk Space :   512000 Free");
 }

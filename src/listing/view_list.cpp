@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "driver/run.h"
-#include "platform/terminal/key_decoder.h"
 
 namespace vux {
 namespace {
@@ -17,28 +15,29 @@ int cell_count(const std::vector<std::string>& cells) { return static_cast<int>(
 int rows_for(int cells) { return cells / 2 + cells % 2; }
 
 // Screen row `row` of a one-line move: cell `left`, the bar, cell `right`.
-void draw_view_row(run& r, const std::vector<std::string>& cells, const view_state& view, int row,
-                   int left, int right) {
+void draw_view_row(page_io& io, const std::vector<std::string>& cells, const view_state& view,
+                   int row, int left, int right) {
   const int at = view.page.origin + row;
-  put_row_text(r, cells[static_cast<std::size_t>(left)], at, 0, r.screen_attr);
-  put_row_text(r, "|", at, bar_column, r.screen_attr);
-  put_row_text(r, cells[static_cast<std::size_t>(right)], at, right_column, r.screen_attr);
+  put_row_text(io.scr, cells[static_cast<std::size_t>(left)], at, 0, io.screen_attr);
+  put_row_text(io.scr, "|", at, bar_column, io.screen_attr);
+  put_row_text(io.scr, cells[static_cast<std::size_t>(right)], at, right_column, io.screen_attr);
 }
 
 }  // namespace
 
-view_state start_view(run& r) {
+view_state start_view(page_io& io) {
   view_state view;
-  view.on_screen = r.os.con.output_is_screen();
+  view.on_screen = io.con.output_is_screen();
   // Rows written to a file or a pipe have no screen to fit.
-  view.page.height = view.on_screen ? page_height(r) : std::max(r.settings.page_lines, 1);
+  view.page.height = view.on_screen ? page_height(io) : std::max(io.page_lines, 1);
   return view;
 }
 
-void draw_view_page(run& r, const std::vector<std::string>& cells, view_state& view, int first) {
+void draw_view_page(page_io& io, const std::vector<std::string>& cells, view_state& view,
+                    int first) {
   const int count = cell_count(cells);
   const bool clear = view.drawn && view.on_screen;
-  if (clear) clear_screen(r.scr, r.screen_attr);
+  if (clear) clear_screen(io.scr, io.screen_attr);
   const int rows = std::min(rows_for(count - first), view.page.height);
   std::string text;
   for (int row = 0; row < rows && first + row < count; ++row) {
@@ -53,63 +52,61 @@ void draw_view_page(run& r, const std::vector<std::string>& cells, view_state& v
     if (line.size() > row_width) line.resize(row_width);
     text += line;
   }
-  r.os.con.write(text);
+  io.con.write(text);
   view.page.origin = 0;
   if (!clear && view.on_screen) {
     int row = 0;
     int column = 0;
-    get_cursor(r.scr, row, column);
+    get_cursor(io.scr, row, column);
     view.page.origin = std::max(row - rows + 1, 0);
   }
   view.drawn = true;
 }
 
-void view_scan_key(run& r, const std::vector<std::string>& cells, view_state& view, int scan) {
+void view_scan_key(page_io& io, const std::vector<std::string>& cells, view_state& view,
+                   key pressed) {
   const int count = cell_count(cells);
   const int height = view.page.height;
   const int last_top = std::max(count - 2 * height, 0);
   const bool moves = count >= 2 * height;
-  switch (scan) {
-    case scan_home:
-      view.top = 0;
-      break;
-    case scan_end:
-      view.top = last_top;
-      break;
-    case scan_page_up:
-      view.top = std::max(view.top - height, 0);
-      break;
-    case scan_page_down:
-      view.top = std::max(std::min(view.top + height, count - 2 * height), 0);
-      break;
-    case scan_up:
-      if (!moves || view.top <= 0) return;
-      --view.top;
-      if (!view.on_screen) return;
-      scroll_page(r, view.page, true);
-      draw_view_row(r, cells, view, 0, view.top, view.top + height);
-      return;
-    case scan_down:
-      if (!moves || view.top >= last_top) return;
-      ++view.top;
-      if (!view.on_screen) return;
-      scroll_page(r, view.page, false);
-      draw_view_row(r, cells, view, height - 1, view.top + height - 1, view.top + 2 * height - 1);
-      return;
-    default:
-      return;
+  if (pressed == keys::up) {
+    if (!moves || view.top <= 0) return;
+    --view.top;
+    if (!view.on_screen) return;
+    scroll_page(io, view.page, true);
+    draw_view_row(io, cells, view, 0, view.top, view.top + height);
+    return;
   }
-  draw_view_page(r, cells, view, view.top);
+  if (pressed == keys::down) {
+    if (!moves || view.top >= last_top) return;
+    ++view.top;
+    if (!view.on_screen) return;
+    scroll_page(io, view.page, false);
+    draw_view_row(io, cells, view, height - 1, view.top + height - 1, view.top + 2 * height - 1);
+    return;
+  }
+  if (pressed == keys::home) {
+    view.top = 0;
+  } else if (pressed == keys::end) {
+    view.top = last_top;
+  } else if (pressed == keys::page_up) {
+    view.top = std::max(view.top - height, 0);
+  } else if (pressed == keys::page_down) {
+    view.top = std::max(std::min(view.top + height, count - 2 * height), 0);
+  } else {
+    return;
+  }
+  draw_view_page(io, cells, view, view.top);
 }
 
-view_state view_list(run& r, const std::vector<std::string>& cells) {
-  view_state view = start_view(r);
-  draw_view_page(r, cells, view, 0);
+view_state view_list(page_io& io, const std::vector<std::string>& cells) {
+  view_state view = start_view(io);
+  draw_view_page(io, cells, view, 0);
   if (rows_for(cell_count(cells)) < view.page.height) return view;
   for (;;) {
-    const int key = r.os.con.read_key();
-    if (key == key_escape || key == key_enter) return view;
-    if (key == 0) view_scan_key(r, cells, view, r.os.con.read_key());
+    const key pressed = io.con.read_key();
+    if (pressed == keys::escape || pressed == keys::enter) return view;
+    if (pressed.extended()) view_scan_key(io, cells, view, pressed);
   }
 }
 

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/key_decoder.h"
 #include "support/screen_run.h"
 
 namespace vux {
 namespace {
 
 using testing::screen_run;
-namespace keys = testing::keys;
 
 // Cell i shows its number; the last two are shorter, as the summary cells are.
 std::vector<std::string> numbered_cells(int count) {
@@ -51,7 +49,7 @@ TEST(view_list, the_examples_on_a_25_row_screen) {
   struct example {
     const char* name;
     int cells;
-    std::initializer_list<std::initializer_list<int>> pressed;
+    std::initializer_list<key> pressed;
     int top;     // the top cell at the end
     int origin;  // the page's first screen row
     int keys_read;
@@ -59,47 +57,47 @@ TEST(view_list, the_examples_on_a_25_row_screen) {
   const example examples[] = {
       {"count 10: six rows at the bottom, no key read", 12, {}, 0, 19, 0},
       {"count 3: the summary cells at the top of the right column", 5, {}, 0, 22, 0},
-      {"count 47: Up and Down do nothing", 49, {keys::up, keys::down, keys::escape}, 0, 0, 5},
+      {"count 47: Up and Down do nothing", 49, {keys::up, keys::down, keys::escape}, 0, 0, 3},
       {"count 47: End, PgDn, PgUp and Home redraw cell 0",
        49,
        {keys::end, keys::page_down, keys::page_up, keys::home, keys::escape},
        0,
        0,
-       9},
-      {"count 100: End", 102, {keys::end, keys::escape}, 52, 0, 3},
+       5},
+      {"count 100: End", 102, {keys::end, keys::escape}, 52, 0, 2},
       {"count 100: Down at the end does nothing",
        102,
        {keys::end, keys::down, keys::enter},
        52,
        0,
-       5},
+       3},
       {"count 100: PgDn from 40 goes to 52",
        102,
        {keys::end, keys::up, keys::up, keys::up, keys::up, keys::up, keys::up, keys::up, keys::up,
         keys::up, keys::up, keys::up, keys::up, keys::page_down, keys::escape},
        52,
        0,
-       29},
+       15},
       {"count 100: PgUp from 10 goes to 0",
        102,
        {keys::down, keys::down, keys::down, keys::down, keys::down, keys::down, keys::down,
         keys::down, keys::down, keys::down, keys::page_up, keys::escape},
        0,
        0,
-       23},
-      {"count 100: Down from 0", 102, {keys::down, keys::escape}, 1, 0, 3},
+       12},
+      {"count 100: Down from 0", 102, {keys::down, keys::escape}, 1, 0, 2},
       {"letters, digits and function keys do nothing",
        102,
-       {{'a'}, {'7'}, keys::f1, {0, 82}, keys::escape},
+       {character_key('a'), character_key('7'), keys::f1, keys::insert, keys::escape},
        0,
        0,
-       7},
+       5},
   };
   for (const auto& e : examples) {
     screen_run rig;
     rig.press(e.pressed);
     const auto cells = numbered_cells(e.cells);
-    const view_state view = view_list(rig.r, cells);
+    const view_state view = view_list(rig.io, cells);
     EXPECT_EQ(view.top, e.top) << e.name;
     EXPECT_EQ(view.page.origin, e.origin) << e.name;
     EXPECT_EQ(rig.con.keys_read, e.keys_read) << e.name;
@@ -111,7 +109,7 @@ TEST(view_list, down_brings_the_next_cell_of_each_column_to_the_bottom_row) {
   screen_run rig;
   rig.press({keys::down, keys::escape});
   const auto cells = numbered_cells(102);
-  view_list(rig.r, cells);
+  view_list(rig.io, cells);
   EXPECT_EQ(rig.row_text(24), trimmed(row_of(cells, 25, 50)));
   EXPECT_EQ(rig.row_text(0), trimmed(row_of(cells, 1, 26)));
   const screen_model& model = rig.model();
@@ -123,11 +121,11 @@ TEST(view_list, down_brings_the_next_cell_of_each_column_to_the_bottom_row) {
 TEST(view_list, a_redraw_clears_and_takes_rows_0_on_in_the_screen_attribute) {
   for (const int page_lines : {10, 25}) {
     screen_run rig(25, page_lines);
-    rig.r.screen_attr = 0x1F;
+    rig.io.screen_attr = 0x1F;
     rig.write_lines(3);
     rig.press({keys::page_down, keys::down, keys::escape});
     const auto cells = numbered_cells(102);
-    const view_state view = view_list(rig.r, cells);
+    const view_state view = view_list(rig.io, cells);
     EXPECT_EQ(view.page.origin, 0) << page_lines;
     expect_page(rig, cells, 0, page_lines + 1, page_lines, std::to_string(page_lines));
     for (int row = 0; row < 25; ++row) {
@@ -148,7 +146,7 @@ TEST(view_list, the_first_screen_goes_below_the_earlier_output) {
   rig.write_lines(30);
   rig.press({keys::down, keys::down, keys::escape});
   const auto cells = numbered_cells(102);
-  const view_state view = view_list(rig.r, cells);
+  const view_state view = view_list(rig.io, cells);
   EXPECT_EQ(view.page.origin, 15);
   expect_page(rig, cells, 15, 2, 10, "two Downs");
   // The rows start below the cursor's row, left blank by the last line's newline.
@@ -162,9 +160,9 @@ TEST(view_list, the_first_screen_goes_below_the_earlier_output) {
 TEST(view_list, one_line_moves_agree_with_a_full_redraw) {
   std::mt19937 random(7);
   // Page keys last, so that some sequences can leave them out.
-  const std::initializer_list<int> choices[] = {
-      keys::up, keys::down, keys::up,   keys::down, keys::up,      keys::down,
-      keys::f1, {'x'},      keys::home, keys::end,  keys::page_up, keys::page_down};
+  const key choices[] = {keys::up, keys::down,         keys::up,   keys::down,
+                         keys::up, keys::down,         keys::f1,   character_key('x'),
+                         keys::home, keys::end, keys::page_up, keys::page_down};
   for (const int page_lines : {10, 25, 60}) {
     for (const int earlier : {0, 3, 40}) {
       for (const int count : {21, 60, 102, 257}) {
@@ -176,21 +174,20 @@ TEST(view_list, one_line_moves_agree_with_a_full_redraw) {
           screen_run rig(25, page_lines);
           rig.write_lines(earlier);
           const auto cells = numbered_cells(count);
-          view_state view = start_view(rig.r);
-          draw_view_page(rig.r, cells, view, 0);
+          view_state view = start_view(rig.io);
+          draw_view_page(rig.io, cells, view, 0);
           bool redrawn = false;
           for (int step = 0; step < 80; ++step) {
-            const auto& key = choices[random() % (with_page_keys ? 12 : 8)];
-            if (key.size() < 2) continue;
-            const int scan = *(key.begin() + 1);
-            redrawn = redrawn || (scan != scan_up && scan != scan_down && scan != 59);
-            view_scan_key(rig.r, cells, view, scan);
+            const key pressed = choices[random() % (with_page_keys ? 12 : 8)];
+            if (!pressed.extended()) continue;
+            redrawn = redrawn || (pressed != keys::up && pressed != keys::down && pressed != keys::f1);
+            view_scan_key(rig.io, cells, view, pressed);
           }
           screen_run fresh(25, page_lines);
           fresh.write_lines(earlier);
-          view_state redraw = start_view(fresh.r);
+          view_state redraw = start_view(fresh.io);
           redraw.drawn = redrawn;
-          draw_view_page(fresh.r, cells, redraw, view.top);
+          draw_view_page(fresh.io, cells, redraw, view.top);
           EXPECT_EQ(view.page.origin, redraw.page.origin) << name;
           EXPECT_TRUE(testing::same_cells(rig.model(), fresh.model())) << name;
         }
@@ -204,7 +201,7 @@ TEST(view_list, output_off_the_screen_is_written_page_by_page_and_the_screen_lef
   const std::size_t sent_before = rig.terminal.sent.size();
   rig.press({keys::down, keys::page_down, keys::escape});
   const auto cells = numbered_cells(42);
-  const view_state view = view_list(rig.r, cells);
+  const view_state view = view_list(rig.io, cells);
   EXPECT_EQ(view.top, 11);
   std::string expected = "\n";  // the row count's
   for (const int top : {0, 11}) {

@@ -3,30 +3,31 @@
 #include <algorithm>
 #include <new>
 
-#include "driver/run.h"
-#include "listing/view_cells.h"
 #include "listing/view_list.h"
 
 namespace vux {
 
-int view_listing(run& r, std::vector<file_entry> table, const view_cell_maker& make_cells) {
-  std::vector<std::string> cells;
+std::optional<listing_totals> view_listing(page_io& io, const disk_figures& disk,
+                                           std::vector<file_entry> table,
+                                           const view_cell_maker& make_cells) {
+  view_cells made;
   try {
-    cells = make_cells ? make_cells(r, table) : make_view_cells(r, table);
+    made = make_cells ? make_cells(table, disk) : make_view_cells(table, disk);
   } catch (const std::bad_alloc&) {
     // The table goes first, so that the message has memory to be written with.
     table = {};
-    r.os.con.write("\nUnable to calloc buffer.\n");
-    return 1;
+    io.con.write("\nUnable to calloc buffer.\n");
+    return std::nullopt;
   }
   table = {};  // the cells hold all the viewer shows
-  const view_state view = view_list(r, cells);
-  cells = {};
+  const view_state view = view_list(io, made.cells);
+  made.cells = {};
   if (view.on_screen) {
     const int bottom = view.page.origin + view.page.height - 1;
-    set_cursor(r.scr, r.scr.screen_rows > 0 ? std::min(bottom, r.scr.screen_rows - 1) : bottom, 0);
+    const int rows = io.scr.screen_rows;
+    set_cursor(io.scr, rows > 0 ? std::min(bottom, rows - 1) : bottom, 0);
   }
-  return 0;
+  return made.totals;
 }
 
 }  // namespace vux

@@ -1,23 +1,26 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <optional>
 #include <vector>
 
+#include "listing/disk_figures.h"
+#include "listing/view_cells.h"
 #include "platform/file_entry.h"
+#include "screen/page_io.h"
 
 namespace vux {
 
-struct run;
-
 /// Builds the viewer's cells from the table; may throw std::bad_alloc.
 using view_cell_maker =
-    std::function<std::vector<std::string>(run&, const std::vector<file_entry>&)>;
+    std::function<view_cells(const std::vector<file_entry>&, const disk_figures&)>;
 
 /// The viewer path of a listing: every entry into its cell, then the viewer, then the cursor to
 /// the start of the page's bottom row. No totals line. Takes the table over and releases it.
-/// Returns the exit code: 1, after "\nUnable to calloc buffer.\n" and with nothing drawn, when
-/// memory for the cells runs out.
-int view_listing(run& r, std::vector<file_entry> table, const view_cell_maker& make_cells = {});
+/// Returns the totals of the files shown; nothing, after "\nUnable to calloc buffer.\n" and
+/// with nothing drawn, when memory for the cells runs out.
+std::optional<listing_totals> view_listing(page_io& io, const disk_figures& disk,
+                                           std::vector<file_entry> table,
+                                           const view_cell_maker& make_cells = {});
 
 }  // namespace vux

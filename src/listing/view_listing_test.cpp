@@ -9,25 +9,14 @@
 
 #include "listing/list_entries.h"
 #include "support/fake_platform.h"
+#include "support/numbered_entries.h"
 #include "support/screen_run.h"
 
 namespace vux {
 namespace {
 
+using testing::numbered_entries;
 using testing::screen_run;
-namespace keys = testing::keys;
-
-std::vector<file_entry> numbered_entries(int count) {
-  std::vector<file_entry> table(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    char name[13];
-    std::snprintf(name, sizeof name, "N%04d", i);
-    set_entry_name(table[static_cast<std::size_t>(i)], name);
-    table[static_cast<std::size_t>(i)].attribute = attr_archive;
-    table[static_cast<std::size_t>(i)].size = 100;
-  }
-  return table;
-}
 
 std::string screen_text(screen_run& rig) {
   std::string text;
@@ -40,7 +29,7 @@ TEST(view_listing, ends_with_the_cursor_at_the_start_of_the_pages_bottom_row) {
     const char* name;
     int count;
     int page_lines;
-    std::initializer_list<std::initializer_list<int>> pressed;
+    std::initializer_list<key> pressed;
     int cursor_row;
   };
   const end_case cases[] = {
@@ -54,10 +43,10 @@ TEST(view_listing, ends_with_the_cursor_at_the_start_of_the_pages_bottom_row) {
   };
   for (const auto& c : cases) {
     screen_run rig(25, c.page_lines);
-    rig.r.settings.view_mode = true;
-    rig.r.disk.cluster_bytes = 512;
+    disk_figures disk;
+    disk.cluster_bytes = 512;
     rig.press(c.pressed);
-    EXPECT_EQ(list_entries(rig.r, numbered_entries(c.count)), 0) << c.name;
+    EXPECT_TRUE(list_entries(rig.io, disk, numbered_entries(c.count), true)) << c.name;
     EXPECT_EQ(rig.video.read_cursor(), (cursor_position{c.cursor_row, 0})) << c.name;
     const std::string text = screen_text(rig);
     EXPECT_EQ(text.find("Bytes Free"), std::string::npos) << c.name << "\n" << text;
@@ -66,12 +55,14 @@ TEST(view_listing, ends_with_the_cursor_at_the_start_of_the_pages_bottom_row) {
 
 TEST(view_listing, the_summary_cells_follow_the_last_entry) {
   screen_run rig;
-  rig.r.settings.view_mode = true;
-  rig.r.disk.cluster_bytes = 512;
-  rig.r.disk.space.free_clusters = 3;
-  list_entries(rig.r, numbered_entries(3));
+  disk_figures disk;
+  disk.cluster_bytes = 512;
+  disk.space.free_clusters = 3;
+  const std::optional<listing_totals> totals = list_entries(rig.io, disk, numbered_entries(3), true);
+  ASSERT_TRUE(totals);
+  EXPECT_EQ(totals->total_bytes, 6u);
   EXPECT_EQ(rig.row_text(22).substr(0, 5), "N0000");
-  EXPECT_EQ(rig.row_text(22).substr(39), "|      300 Bytes in   3 Files using");
+  EXPECT_EQ(rig.row_text(22).substr(39), "|        6 Bytes in   3 Files using");
   EXPECT_EQ(rig.row_text(23).substr(39), "|     1.5 Kb Disk Space :     1536 Free");
   EXPECT_EQ(rig.row_text(24).substr(0, 5), "N0002");
   EXPECT_EQ(rig.row_text(24).size(), 38u);
@@ -80,14 +71,15 @@ TEST(view_listing, the_summary_cells_follow_the_last_entry) {
 
 TEST(view_listing, memory_running_out_for_the_cells_ends_with_the_message_and_code_1) {
   testing::fake_platform fake;
-  run r(fake.services);
-  r.settings.page_lines = 25;
+  screen scr{fake.video, fake.con};
+  page_io io{fake.con, scr, 25};
   fake.video.cursor = {7, 3};
-  const int code = view_listing(r, numbered_entries(5), [](run&, const std::vector<file_entry>&) {
-    throw std::bad_alloc();
-    return std::vector<std::string>();
-  });
-  EXPECT_EQ(code, 1);
+  const auto totals = view_listing(io, {}, numbered_entries(5),
+                                   [](const std::vector<file_entry>&, const disk_figures&) {
+                                     throw std::bad_alloc();
+                                     return view_cells();
+                                   });
+  EXPECT_FALSE(totals);
   EXPECT_EQ(fake.con.output, "\nUnable to calloc buffer.\n");
   EXPECT_EQ(fake.con.keys_read, 0);
   EXPECT_EQ(fake.video.cursor, (cursor_position{7, 3}));

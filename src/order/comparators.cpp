@@ -15,9 +15,9 @@ int compare_names(std::string_view first, std::string_view second) {
   return first_byte > second_byte ? 1 : 0;
 }
 
-int cmp_position(const file_entry&, const file_entry&, int) { return 0; }
+int cmp_position(const file_entry&, const file_entry&, bool) { return 0; }
 
-int cmp_name(const file_entry& first, const file_entry& second, int) {
+int cmp_name(const file_entry& first, const file_entry& second, bool) {
   // The hot path of the default sort. Names are zero to the end of their field, so the
   // whole fields compare as the names do: bytes 0-7, then 5-12, each read as one big-endian
   // number (the three bytes the two reads share are equal by the time the second is made).
@@ -33,33 +33,49 @@ int cmp_name(const file_entry& first, const file_entry& second, int) {
   return 0;
 }
 
-int cmp_date(const file_entry& first, const file_entry& second, int sort_direction) {
-  if (first.date < second.date) return sort_direction;
-  if (first.date > second.date) return -sort_direction;
-  if (first.time < second.time) return sort_direction;
-  if (first.time > second.time) return -sort_direction;
-  return cmp_name(first, second, sort_direction);
+// +1 for descending, -1 for ascending: the sign that the older or smaller of two entries gets.
+int direction(bool descending) { return descending ? 1 : -1; }
+
+int cmp_date(const file_entry& first, const file_entry& second, bool descending) {
+  const int older_first = direction(descending);
+  if (first.date < second.date) return older_first;
+  if (first.date > second.date) return -older_first;
+  if (first.time < second.time) return older_first;
+  if (first.time > second.time) return -older_first;
+  return cmp_name(first, second, descending);
 }
 
-int cmp_size(const file_entry& first, const file_entry& second, int sort_direction) {
-  if (first.size > second.size) return -sort_direction;
-  if (first.size < second.size) return sort_direction;
-  return cmp_name(first, second, sort_direction);
+int cmp_size(const file_entry& first, const file_entry& second, bool descending) {
+  const int smaller_first = direction(descending);
+  if (first.size > second.size) return -smaller_first;
+  if (first.size < second.size) return smaller_first;
+  return cmp_name(first, second, descending);
 }
 
-int cmp_ext(const file_entry& first, const file_entry& second, int sort_direction) {
+int cmp_ext(const file_entry& first, const file_entry& second, bool descending) {
   const std::string_view first_name = first.name_view();
   const std::string_view second_name = second.name_view();
   const std::size_t first_dot = first_name.find('.');
   const std::size_t second_dot = second_name.find('.');
   constexpr std::size_t none = std::string_view::npos;
   if (first_dot == none) {
-    return second_dot != none ? -1 : cmp_name(first, second, sort_direction);
+    return second_dot != none ? -1 : cmp_name(first, second, descending);
   }
   if (second_dot == none) return 1;
   const int by_extension =
       compare_names(first_name.substr(first_dot + 1), second_name.substr(second_dot + 1));
-  return by_extension != 0 ? by_extension : cmp_name(first, second, sort_direction);
+  return by_extension != 0 ? by_extension : cmp_name(first, second, descending);
+}
+
+sort_comparator sort_compare_of(sort_key key) {
+  switch (key) {
+    case sort_key::name: return cmp_name;
+    case sort_key::extension: return cmp_ext;
+    case sort_key::size: return cmp_size;
+    case sort_key::date: return cmp_date;
+    case sort_key::position: return cmp_position;
+  }
+  return cmp_name;
 }
 
 }  // namespace vux

@@ -7,9 +7,12 @@
 
 namespace vux {
 
-/// Sorts `table` in place so that no entry belongs after a later one by `compare`: the order
-/// an exchange sort with `compare` gives on entries of distinct names, in O(n log n). Entries
-/// that compare equal (all of them under `cmp_position`, or no comparator) keep their order.
-void sort_entries(std::vector<file_entry>& table, sort_comparator compare, int sort_direction);
+/// Sorts `table` in place so that no entry belongs after a later one by `rule`: the order an
+/// exchange sort with its comparison rule gives on entries of distinct names, in O(n log n).
+/// Entries that compare equal (all of them by position) keep their order.
+void sort_entries(std::vector<file_entry>& table, sort_rule rule);
+
+/// The same with the comparison rule `compare`; none leaves the order as it is.
+void sort_entries(std::vector<file_entry>& table, sort_comparator compare, bool descending);
 
 }  // namespace vux

@@ -40,79 +40,71 @@ std::vector<std::string> names_of(const std::vector<file_entry>& table) {
 TEST(sort_entries, orders) {
   struct order_case {
     const char* name;
-    sort_comparator compare;
-    int direction;
+    sort_rule rule;
     std::vector<entry_data> table;
     std::vector<std::string> order;
   };
   const order_case cases[] = {
       {"by character code: dots, digits, upper case, lower case, high bytes",
-       cmp_name,
-       1,
+       {sort_key::name},
        {{"a"}, {"\xE9"}, {"Z"}, {".."}, {"1"}, {"A"}, {"."}},
        {".", "..", "1", "A", "Z", "a", "\xE9"}},
-      {"a prefix comes first", cmp_name, 1, {{"AB.C"}, {"AB"}}, {"AB", "AB.C"}},
+      {"a prefix comes first", {sort_key::name}, {{"AB.C"}, {"AB"}}, {"AB", "AB.C"}},
       {"-s: smallest first, equal sizes by name",
-       cmp_size,
-       -1,
+       {sort_key::size, false},
        {{"C", 200}, {"B", 100}, {"A", 100}},
        {"A", "B", "C"}},
       {"-S: largest first, equal sizes still by ascending name",
-       cmp_size,
-       1,
+       {sort_key::size, true},
        {{"B", 100}, {"C", 200}, {"A", 100}},
        {"C", "A", "B"}},
       {"-s: a negative size comes first, a size past 2^31 last",
-       cmp_size,
-       -1,
+       {sort_key::size, false},
        {{"HUGE", 3LL << 30}, {"SMALL", 5}, {"NEG", -1}},
        {"NEG", "SMALL", "HUGE"}},
       {"-d: oldest first, a later time on the same day after",
-       cmp_date,
-       -1,
+       {sort_key::date, false},
        {{"LATER", 0, 3, 600}, {"NEWEST", 0, 4, 0}, {"EARLIER", 0, 3, 599}, {"OLDEST", 0, 0, 900}},
        {"OLDEST", "EARLIER", "LATER", "NEWEST"}},
       {"-D: newest first, equal stamps by ascending name",
-       cmp_date,
-       1,
+       {sort_key::date, true},
        {{"B", 0, 5, 60}, {"OLD", 0, 1, 60}, {"A", 0, 5, 60}, {"NEW", 0, 9, 0}},
        {"NEW", "A", "B", "OLD"}},
       {"-D: dates compare unsigned: 2107, top bit set, is newest",
-       cmp_date,
-       1,
+       {sort_key::date, true},
        {{"Y1990"}, {"Y2107", 0, (2107 - 1990) * 512}},
        {"Y2107", "Y1990"}},
       {"-e: no extension first, then by extension, then by name",
-       cmp_ext,
-       1,
+       {sort_key::extension},
        {{"B.C"}, {".."}, {"README"}, {"A.C"}, {"."}, {"B.ASM"}, {"MAKEFILE"}, {"X.1"}},
        {"MAKEFILE", "README", ".", "..", "X.1", "B.ASM", "A.C", "B.C"}},
-      {"-e ignores the direction", cmp_ext, -1, {{"B.C"}, {"A.C"}, {"Z"}}, {"Z", "A.C", "B.C"}},
+      {"-e ignores the direction", {sort_key::extension, true}, {{"B.C"}, {"A.C"}, {"Z"}}, {"Z", "A.C", "B.C"}},
       {"-p: the scan's order, dots included",
-       cmp_position,
-       1,
+       {sort_key::position},
        {{"Z"}, {".."}, {"A"}, {"."}},
        {"Z", "..", "A", "."}},
-      {"no comparator leaves the order", nullptr, 1, {{"B"}, {"A"}}, {"B", "A"}},
   };
   for (const auto& c : cases) {
     std::vector<file_entry> table = make_table(c.table);
-    sort_entries(table, c.compare, c.direction);
+    sort_entries(table, c.rule);
     EXPECT_EQ(names_of(table), c.order) << c.name;
   }
+  std::vector<file_entry> table = make_table({{"B"}, {"A"}});
+  sort_entries(table, nullptr, true);
+  EXPECT_EQ(names_of(table), (std::vector<std::string>{"B", "A"})) << "no comparator";
 }
 
 int comparator_calls = 0;
-int counting_name_compare(const file_entry& first, const file_entry& second, int direction) {
+int counting_name_compare(const file_entry& first, const file_entry& second, bool descending) {
   ++comparator_calls;
-  return cmp_name(first, second, direction);
+  return cmp_name(first, second, descending);
 }
 
 TEST(sort_entries, tables_of_zero_and_one_entry_call_no_comparator) {
   for (const int count : {0, 1}) {
     std::vector<file_entry> table = make_table(std::vector<entry_data>(count, {"ONLY"}));
     comparator_calls = 0;
-    sort_entries(table, counting_name_compare, 1);
+    sort_entries(table, counting_name_compare, true);
     EXPECT_EQ(comparator_calls, 0) << count;
     EXPECT_EQ(table.size(), static_cast<std::size_t>(count));
   }
@@ -134,10 +126,10 @@ TEST(compare_names, results) {
 }
 
 // The exchange sort the listing's order is defined by.
-void exchange_sort(std::vector<file_entry>& table, sort_comparator compare, int direction) {
+void exchange_sort(std::vector<file_entry>& table, sort_comparator compare, bool descending) {
   for (std::size_t i = 0; i + 1 < table.size(); ++i) {
     for (std::size_t j = i + 1; j < table.size(); ++j) {
-      if (compare(table[i], table[j], direction) > 0) std::swap(table[i], table[j]);
+      if (compare(table[i], table[j], descending) > 0) std::swap(table[i], table[j]);
     }
   }
 }
@@ -165,22 +157,22 @@ std::vector<file_entry> random_table(std::mt19937& random, int count) {
 }
 
 TEST(sort_entries, gives_the_exchange_sort_order) {
-  const std::pair<const char*, sort_comparator> comparators[] = {
-      {"position", cmp_position}, {"name", cmp_name}, {"date", cmp_date},
-      {"size", cmp_size},         {"ext", cmp_ext},
+  const std::pair<const char*, sort_key> sort_keys[] = {
+      {"position", sort_key::position}, {"name", sort_key::name}, {"date", sort_key::date},
+      {"size", sort_key::size},         {"ext", sort_key::extension},
   };
   std::mt19937 random(20260107);
   std::uniform_int_distribution<int> count(0, 80);
   for (int round = 0; round < 200; ++round) {
     const std::vector<file_entry> table = random_table(random, count(random));
-    for (const auto& [name, compare] : comparators) {
-      for (const int direction : {-1, 1}) {
+    for (const auto& [name, key] : sort_keys) {
+      for (const bool descending : {false, true}) {
         std::vector<file_entry> expected = table;
-        exchange_sort(expected, compare, direction);
+        exchange_sort(expected, sort_compare_of(key), descending);
         std::vector<file_entry> sorted = table;
-        sort_entries(sorted, compare, direction);
+        sort_entries(sorted, {key, descending});
         ASSERT_EQ(names_of(sorted), names_of(expected))
-            << name << " direction " << direction << " round " << round;
+            << name << " descending " << descending << " round " << round;
       }
     }
   }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key.h"
+
 namespace vux {
 
 /// Environment, standard output and the keyboard.
@@ -23,10 +25,9 @@ class console {
   /// True when standard output reaches the screen rather than a file or a pipe.
   virtual bool output_is_screen() = 0;
 
-  /// Reads one key without echo, as DOS does: a cursor or function key gives 0 and its scan
-  /// code on the next call; Esc is 27 and Enter 13. Standard output is flushed first.
-  /// After the end of input every call gives Enter.
-  virtual int read_key() = 0;
+  /// Reads one key without echo. Standard output is flushed first. After the end of input
+  /// every call gives Enter.
+  virtual key read_key() = 0;
 };
 
 }  // namespace vux

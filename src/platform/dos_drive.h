@@ -10,16 +10,6 @@
 
 namespace vux {
 
-/// One open search of one folder of a drive.
-class drive_search {
- public:
-  virtual ~drive_search() = default;
-
-  /// Delivers the folder's next entry, in the folder's own order, "." and ".." first below the
-  /// root; every entry, whatever its attributes. False at the end.
-  virtual bool next(file_entry& entry) = 0;
-};
-
 /// One drive: a host folder or a disk image. Paths come as folder names below the drive's
 /// root, free of "." and ".." (empty for the root); each is matched in its parent as the
 /// drive's names are matched.
@@ -27,9 +17,10 @@ class dos_drive {
  public:
   virtual ~dos_drive() = default;
 
-  /// Opens a search of the folder `folders` names. Nothing when there is no such folder, a
-  /// name on the way is not a folder, or the folder cannot be read.
-  virtual std::unique_ptr<drive_search> open_search(std::span<const std::string> folders) = 0;
+  /// Opens a search of the folder `folders` names, which delivers the folder's entries in its
+  /// own order, "." and ".." first below the root, whatever their attributes. Nothing when
+  /// there is no such folder, a name on the way is not a folder, or the folder cannot be read.
+  virtual std::unique_ptr<find_search> open_search(std::span<const std::string> folders) = 0;
 
   /// The free space of the volume that holds the folder `folders` names, or of the drive's
   /// root when there is no such folder. Nothing when neither can be asked.

@@ -47,9 +47,10 @@ class dos_files {
   /// Delivers the next entry of the search that `record` holds; false at its end.
   virtual bool find_next(find_record& record) = 0;
 
-  /// The free space of `drive` (0 the current drive, 1 A:, 2 B: ...), for the volume that
-  /// holds `search_dir` where a drive spans several. Nothing for an invalid drive.
-  virtual std::optional<disk_space> get_disk_free_space(int drive, std::string_view search_dir) = 0;
+  /// The free space of `drive` (0 A:, 1 B: ...; nothing: the current drive), for the volume
+  /// that holds `search_dir` where a drive spans several. Nothing for an invalid drive.
+  virtual std::optional<disk_space> get_disk_free_space(std::optional<int> drive,
+                                                        std::string_view search_dir) = 0;
 
   /// The current directory of the current drive: "C:\" at a root, "C:\WORK" below it.
   virtual std::string current_directory() = 0;

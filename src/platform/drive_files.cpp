@@ -8,7 +8,7 @@ namespace {
 
 class filtered_search final : public find_search {
  public:
-  filtered_search(std::unique_ptr<drive_search> source, std::string_view pattern, std::uint8_t mask)
+  filtered_search(std::unique_ptr<find_search> source, std::string_view pattern, std::uint8_t mask)
       : source_(std::move(source)), pattern_(pattern), mask_(mask) {}
 
   bool next(file_entry& delivered) override {
@@ -25,7 +25,7 @@ class filtered_search final : public find_search {
   }
 
  private:
-  std::unique_ptr<drive_search> source_;
+  std::unique_ptr<find_search> source_;
   name_pattern pattern_;
   std::uint8_t mask_;
 };
@@ -48,7 +48,7 @@ bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find
   record.search.reset();
   const std::optional<place> found = locate(path);
   if (!found) return false;
-  std::unique_ptr<drive_search> source = found->drive->open_search(found->folders);
+  std::unique_ptr<find_search> source = found->drive->open_search(found->folders);
   if (!source) return false;
   record.search = std::make_unique<filtered_search>(std::move(source), found->last, attr_mask);
   return find_next(record);
@@ -58,8 +58,9 @@ bool drive_files::find_next(find_record& record) {
   return record.search != nullptr && record.search->next(record.entry);
 }
 
-std::optional<disk_space> drive_files::get_disk_free_space(int drive, std::string_view search_dir) {
-  const int index = drive == 0 ? drives_->current_drive() : drive - 1;
+std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> drive,
+                                                         std::string_view search_dir) {
+  const int index = drive.value_or(drives_->current_drive());
   dos_drive* asked = drives_->drive(index);
   if (asked == nullptr) return std::nullopt;
   // search_dir names a folder the way the listing's search does: followed by "\*.*".

@@ -20,7 +20,8 @@ class drive_files final : public dos_files {
 
   bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) override;
   bool find_next(find_record& record) override;
-  std::optional<disk_space> get_disk_free_space(int drive, std::string_view search_dir) override;
+  std::optional<disk_space> get_disk_free_space(std::optional<int> drive,
+                                                std::string_view search_dir) override;
   std::string current_directory() override;
 
  private:

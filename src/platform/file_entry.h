@@ -14,6 +14,12 @@ inline constexpr std::uint8_t attr_volume_label = 0x08;
 inline constexpr std::uint8_t attr_directory = 0x10;
 inline constexpr std::uint8_t attr_archive = 0x20;
 
+/// Every attribute bit: a search with this mask delivers every entry.
+inline constexpr std::uint8_t attr_mask_every = 0x3F;
+/// Every attribute bit but the volume label's.
+inline constexpr std::uint8_t attr_mask_all_but_label =
+    attr_read_only | attr_hidden | attr_system | attr_directory | attr_archive;
+
 /// One directory entry as find first / find next deliver it. Names are 8.3 names (or "."
 /// and ".."), so 12 characters and the terminator always hold them.
 struct file_entry {

@@ -8,42 +8,38 @@
 namespace vux {
 namespace {
 
-constexpr std::uint8_t every_attribute = 0x3F;
-
-bool matches_any(const std::vector<std::string>& patterns, int count, std::string_view name) {
-  const auto end = patterns.begin() + std::min<std::ptrdiff_t>(count, std::ssize(patterns));
-  return std::any_of(patterns.begin(), end,
+bool matches_any(const std::vector<std::string>& patterns, std::string_view name) {
+  return std::any_of(patterns.begin(), patterns.end(),
                      [name](const std::string& pattern) { return wild_match(name, pattern); });
 }
 
-bool passes(const run_settings& settings, const file_entry& entry) {
+bool passes(const scan_rules& rules, const file_entry& entry) {
   const std::string_view name = entry.name_view();
-  if (settings.exclude_count != 0 && is_excluded(settings, name)) return false;
-  if (!is_included(settings, name)) return false;
-  if (settings.attr_filter) {
-    return (entry.attribute & settings.attr_mask) != 0 || settings.attr_normal;
-  }
+  if (!rules.exclude_patterns.empty() && is_excluded(rules, name)) return false;
+  if (!is_included(rules, name)) return false;
+  const attr_selection& attrs = rules.attrs;
+  if (attrs.attr_filter) return (entry.attribute & attrs.attr_mask) != 0 || attrs.attr_normal;
   return (entry.attribute & attr_volume_label) == 0;
 }
 
 }  // namespace
 
-bool is_excluded(const run_settings& settings, std::string_view name) {
-  return matches_any(settings.exclude_patterns, settings.exclude_count, name);
+bool is_excluded(const scan_rules& rules, std::string_view name) {
+  return matches_any(rules.exclude_patterns, name);
 }
 
-bool is_included(const run_settings& settings, std::string_view name) {
-  return matches_any(settings.search_specs, settings.spec_count, name);
+bool is_included(const scan_rules& rules, std::string_view name) {
+  return matches_any(rules.search_specs, name);
 }
 
-std::vector<file_entry> scan_entries(const run_settings& settings, dos_files& files) {
-  const std::string path = settings.search_dir + "\\*.*";
+std::vector<file_entry> scan_entries(const scan_rules& rules, dos_files& files) {
+  const std::string path = rules.search_dir + "\\*.*";
   find_record record;
   std::vector<file_entry> table;
-  if (!files.find_first(path, every_attribute, record)) return table;
+  if (!files.find_first(path, attr_mask_every, record)) return table;
   try {
     do {
-      if (passes(settings, record.entry)) table.push_back(record.entry);
+      if (passes(rules, record.entry)) table.push_back(record.entry);
     } while (files.find_next(record));
   } catch (const std::bad_alloc&) {
     return {};

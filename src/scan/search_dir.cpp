@@ -3,47 +3,53 @@
 namespace vux {
 namespace {
 
-// The drive number of the letter just before the colon at `colon`; no letter is the
-// current drive. No check that it is a letter: an odd one is an invalid drive later.
-int drive_before(const std::string& text, std::size_t colon) {
-  return colon == 0 ? 0 : static_cast<unsigned char>(text[colon - 1]) - 64;
+// The drive of the letter just before the colon at `colon`; no letter is the current drive.
+// No check that it is a letter: an odd one is an invalid drive later. DOS numbers drives from
+// 1 for A:, and 0, which "@:" gives, is the current drive.
+std::optional<int> drive_before(std::string_view text, std::size_t colon) {
+  if (colon == 0) return std::nullopt;
+  const int dos_number = static_cast<unsigned char>(text[colon - 1]) - 64;
+  if (dos_number == 0) return std::nullopt;
+  return dos_number - 1;
 }
 
 }  // namespace
 
-void resolve_search_dir(run_settings& settings, dos_files& files, int& drive) {
-  std::string& pattern = settings.search_specs.at(0);
-  std::string& dir = settings.search_dir;
-  dir = pattern;
-  if (dir.size() >= 2 && dir[1] == ':') drive = drive_before(dir, 1);
+search_place resolve_search_dir(std::string_view file_spec, dos_files& files) {
+  search_place place;
+  std::string& dir = place.search_dir;
+  dir = file_spec;
+  if (dir.size() >= 2 && dir[1] == ':') place.drive = drive_before(dir, 1);
 
   if (!dir.empty() && dir.back() == '\\') {
     dir.pop_back();
-    pattern.assign(1, '*');
-    return;
+    place.pattern.assign(1, '*');
+    return place;
   }
   if (!dir.empty() && dir.back() == ':') {
-    drive = drive_before(dir, dir.size() - 1);
-    pattern.assign(1, '*');
-    return;
+    place.drive = drive_before(dir, dir.size() - 1);
+    place.pattern.assign(1, '*');
+    return place;
   }
 
   const std::size_t separator = dir.find_last_of("\\:");
   if (separator != std::string::npos) {
-    pattern = dir.substr(separator + 1);
+    place.pattern = dir.substr(separator + 1);
     if (dir[separator] == '\\') {
       dir.resize(separator);
     } else {
       dir.resize(separator + 1);
-      drive = drive_before(dir, separator);
+      place.drive = drive_before(dir, separator);
     }
-    return;
+    return place;
   }
 
   // No separator: the whole file specification is a pattern for the current directory.
+  place.pattern = dir;
   dir = files.current_directory();
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  drive = dir.empty() ? 0 : drive_before(dir, 1);
+  place.drive = dir.empty() ? std::nullopt : drive_before(dir, 1);
+  return place;
 }
 
 }  // namespace vux

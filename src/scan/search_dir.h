@@ -1,14 +1,23 @@
 #pragma once
 
-#include "driver/run_settings.h"
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "platform/dos_files.h"
 
 namespace vux {
 
-/// Splits the first file specification into `search_dir` (empty: the current drive's root;
-/// "A:": A's root; otherwise a path without a trailing backslash) and the name pattern left
-/// in `search_specs[0]`. Sets `drive` (1 for A:, 2 for B: ...) where the file specification or the
-/// current directory names one; a lone ":" gives 0, the current drive.
-void resolve_search_dir(run_settings& settings, dos_files& files, int& drive);
+/// Where the first file specification points: a directory and the name pattern for it.
+struct search_place {
+  std::string search_dir;  // "": the current drive's root; "A:": A's root; else no trailing "\"
+  std::string pattern;
+  std::optional<int> drive;  // 0 for A:, 1 for B: ...; nothing: the current drive
+};
+
+/// Splits `file_spec` into the search directory and the pattern; a file specification
+/// without a drive or a backslash is a pattern for the current directory. The drive is the
+/// one the file specification or the current directory names.
+search_place resolve_search_dir(std::string_view file_spec, dos_files& files);
 
 }  // namespace vux

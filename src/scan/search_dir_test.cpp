@@ -11,22 +11,22 @@ namespace {
 
 using testing::temp_folder;
 
+constexpr std::optional<int> current = std::nullopt;
+constexpr std::optional<int> drive_a = 0;
+constexpr std::optional<int> drive_c = 2;
+
 struct split_case {
   const char* file_spec;
   const char* search_dir;
   const char* pattern;
-  int drive;
+  std::optional<int> drive;
 };
 
-// Resolves the case's file specification with a caller's drive number of 0.
 void expect_split(dos_files& files, const split_case& c) {
-  run_settings settings;
-  settings.search_specs.assign(1, c.file_spec);
-  int drive = 0;
-  resolve_search_dir(settings, files, drive);
-  EXPECT_EQ(settings.search_dir, c.search_dir) << "'" << c.file_spec << "'";
-  EXPECT_EQ(settings.search_specs.at(0), c.pattern) << "'" << c.file_spec << "'";
-  EXPECT_EQ(drive, c.drive) << "'" << c.file_spec << "'";
+  const search_place place = resolve_search_dir(c.file_spec, files);
+  EXPECT_EQ(place.search_dir, c.search_dir) << "'" << c.file_spec << "'";
+  EXPECT_EQ(place.pattern, c.pattern) << "'" << c.file_spec << "'";
+  EXPECT_EQ(place.drive, c.drive) << "'" << c.file_spec << "'";
 }
 
 // C: maps a temporary folder, A: another one; the process stands in `current` below C:.
@@ -44,28 +44,29 @@ struct mapped_drives {
 
 TEST(search_dir, splits_the_first_specification) {
   const split_case cases[] = {
-      {"*", "C:\\WORK", "*", 3},
-      {"*.C", "C:\\WORK", "*.C", 3},
-      {"A:", "A:", "*", 1},
-      {"A:*.C", "A:", "*.C", 1},
-      {"\\", "", "*", 0},
-      {"\\*.C", "", "*.C", 0},
-      {"C:\\", "C:", "*", 3},
-      {"C:\\DOS\\*.EXE", "C:\\DOS", "*.EXE", 3},
-      {"C:\\DOS\\", "C:\\DOS", "*", 3},
-      {"\\DOS\\*.EXE", "\\DOS", "*.EXE", 0},
-      {"..\\X", "..", "X", 0},
-      {"..\\", "..", "*", 0},
-      {"C:DOS\\*.C", "C:DOS", "*.C", 3},
-      {"DOS", "C:\\WORK", "DOS", 3},
-      {".", "C:\\WORK", ".", 3},
+      {"*", "C:\\WORK", "*", drive_c},
+      {"*.C", "C:\\WORK", "*.C", drive_c},
+      {"A:", "A:", "*", drive_a},
+      {"A:*.C", "A:", "*.C", drive_a},
+      {"\\", "", "*", current},
+      {"\\*.C", "", "*.C", current},
+      {"C:\\", "C:", "*", drive_c},
+      {"C:\\DOS\\*.EXE", "C:\\DOS", "*.EXE", drive_c},
+      {"C:\\DOS\\", "C:\\DOS", "*", drive_c},
+      {"\\DOS\\*.EXE", "\\DOS", "*.EXE", current},
+      {"..\\X", "..", "X", current},
+      {"..\\", "..", "*", current},
+      {"C:DOS\\*.C", "C:DOS", "*.C", drive_c},
+      {"DOS", "C:\\WORK", "DOS", drive_c},
+      {".", "C:\\WORK", ".", drive_c},
       // What the table leaves open or implies.
-      {"", "C:\\WORK", "", 3},
-      {":", ":", "*", 0},
-      {":X", ":", "X", 0},
-      {"Z:\\A\\B\\C", "Z:\\A\\B", "C", 26},
-      {"1:", "1:", "*", -15},
-      {"C:\\DOS\\\\", "C:\\DOS\\", "*", 3},
+      {"", "C:\\WORK", "", drive_c},
+      {":", ":", "*", current},
+      {":X", ":", "X", current},
+      {"Z:\\A\\B\\C", "Z:\\A\\B", "C", 25},
+      {"@:", "@:", "*", current},  // DOS's drive 0
+      {"1:", "1:", "*", -16},
+      {"C:\\DOS\\\\", "C:\\DOS\\", "*", drive_c},
   };
   mapped_drives drives("work");
   for (const auto& c : cases) expect_split(drives.files, c);
@@ -73,8 +74,8 @@ TEST(search_dir, splits_the_first_specification) {
 
 TEST(search_dir, current_directory_at_the_root) {
   mapped_drives drives("");
-  expect_split(drives.files, {"*", "C:", "*", 3});
-  expect_split(drives.files, {"*.C", "C:", "*.C", 3});
+  expect_split(drives.files, {"*", "C:", "*", drive_c});
+  expect_split(drives.files, {"*.C", "C:", "*.C", drive_c});
 }
 
 }  // namespace

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/key.h"
+#include "screen/page_io.h"
 
 namespace vux {
 
-struct run;
+/// Writes the tree to standard output, one line a directory.
+void print_tree(console& con, const std::vector<std::string>& tree_lines);
 
-/// Shows the tree: printed to standard output without view mode; in view mode browsed with a
-/// highlight, Enter picking the highlighted directory into `search_dir`. True when a
-/// directory was picked.
-bool browse_tree(run& r);
+/// Browses the tree with a highlight until Enter picks the highlighted directory, which it
+/// returns, or Esc leaves, which returns nothing.
+std::optional<std::string> browse_tree(page_io& io, const std::vector<std::string>& tree_lines);
 
-/// Copies `line` without its leading spaces into `search_dir`.
-void take_tree_selection(run& r, const std::string& line);
+/// The directory a tree line names: the line without its leading spaces.
+std::string take_tree_selection(const std::string& line);
 
 /// Where the browser stands: tree line `top` on screen row 0, line top + row highlighted, on
 /// a page of `height` rows.
@@ -29,11 +35,12 @@ std::uint8_t swap_nibbles(std::uint8_t attribute);
 
 /// Clears the screen and draws the page of `height` rows from line `top`, line top + row in
 /// `attribute`, the others in `screen_attr`. A line is drawn up to column 79 and no further.
-void draw_tree_page(run& r, int top, int row, int attribute, int height);
+void draw_tree_page(page_io& io, const std::vector<std::string>& tree_lines, int top, int row,
+                    int attribute, int height);
 
-/// Acts on one extended key (its scan code) as the browser's key table says: Home, End, PgUp
-/// and PgDn redraw; Up and Down move the highlight, scrolling the page at its edges. Other
-/// codes change nothing.
-void tree_scan_key(run& r, tree_view& view, int scan);
+/// Acts on one extended key as the browser's key table says: Home, End, PgUp and PgDn redraw;
+/// Up and Down move the highlight, scrolling the page at its edges. Other keys change nothing.
+void tree_scan_key(page_io& io, const std::vector<std::string>& tree_lines, tree_view& view,
+                   key pressed);
 
 }  // namespace vux

@@ -6,28 +6,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/key_decoder.h"
 #include "support/screen_run.h"
 
 namespace vux {
 namespace {
 
 using testing::screen_run;
-namespace keys = testing::keys;
 
 // Line 0 is the start directory, line i directory D<i> below it.
-void make_tree(run& r, int lines) {
-  r.tree.tree_lines.clear();
-  r.tree.tree_lines.push_back(" C:");
-  for (int i = 1; i < lines; ++i) r.tree.tree_lines.push_back("   C:\\D" + std::to_string(i));
-  r.tree.tree_dir_count = lines;
+std::vector<std::string> make_tree(int lines) {
+  std::vector<std::string> tree_lines;
+  if (lines > 0) tree_lines.push_back(" C:");
+  for (int i = 1; i < lines; ++i) tree_lines.push_back("   C:\\D" + std::to_string(i));
+  return tree_lines;
 }
 
 struct browser_rig : screen_run {
-  browser_rig(int lines, int page_lines = 25) : screen_run(25, page_lines) {
-    r.settings.view_mode = true;
-    make_tree(r, lines);
-  }
+  explicit browser_rig(int lines, int page_lines = 25)
+      : screen_run(25, page_lines), tree_lines(make_tree(lines)) {}
+
+  std::optional<std::string> browse() { return browse_tree(io, tree_lines); }
+
+  std::vector<std::string> tree_lines;
 
   bool highlighted(int row) {
     const std::string text = row_text(row);
@@ -40,11 +40,11 @@ struct browser_rig : screen_run {
 
   // Screen rows 0 on show lines top on; row `row` alone is highlighted; the rest are blank.
   void expect_page(int top, int row, int height, const std::string& name) {
-    const int count = static_cast<int>(r.tree.tree_lines.size());
+    const int count = static_cast<int>(tree_lines.size());
     for (int i = 0; i < 25; ++i) {
       const int line = top + i;
       const std::string expected =
-          i < height && line < count ? r.tree.tree_lines[static_cast<std::size_t>(line)] : "";
+          i < height && line < count ? tree_lines[static_cast<std::size_t>(line)] : "";
       EXPECT_EQ(row_text(i), expected) << name << ", screen row " << i;
       EXPECT_EQ(highlighted(i), i == row) << name << ", screen row " << i;
     }
@@ -55,7 +55,7 @@ TEST(browse_tree, the_key_table) {
   struct key_case {
     const char* name;
     int lines;
-    std::initializer_list<std::initializer_list<int>> pressed;
+    std::initializer_list<key> pressed;
     int top;
     int row;
   };
@@ -97,13 +97,17 @@ TEST(browse_tree, the_key_table) {
        {keys::down, keys::page_down},
        15,
        24},
-      {"other keys do nothing", 40, {{'a'}, keys::f1, {0, 83}, {' '}}, 0, 0},
+      {"other keys do nothing",
+       40,
+       {character_key('a'), keys::f1, keys::delete_key, character_key(' ')},
+       0,
+       0},
   };
   for (const auto& c : cases) {
     browser_rig rig(c.lines);
     rig.press(c.pressed);
     rig.press({keys::escape});
-    EXPECT_FALSE(browse_tree(rig.r)) << c.name;
+    EXPECT_FALSE(rig.browse()) << c.name;
     rig.expect_page(c.top, c.row, 25, c.name);
   }
 }
@@ -112,20 +116,20 @@ TEST(browse_tree, up_and_down_send_a_line_or_a_scroll_not_a_page) {
   browser_rig rig(100);
   tree_view view;
   view.height = 25;
-  draw_tree_page(rig.r, 0, 0, view.highlight, view.height);
-  auto bytes_of = [&](int scan) {
+  draw_tree_page(rig.io, rig.tree_lines, 0, 0, view.highlight, view.height);
+  auto bytes_of = [&](key pressed) {
     rig.video.flush();
     const std::size_t before = rig.terminal.sent.size();
-    tree_scan_key(rig.r, view, scan);
+    tree_scan_key(rig.io, rig.tree_lines, view, pressed);
     rig.video.flush();
     return rig.terminal.sent.size() - before;
   };
-  const std::size_t page = bytes_of(scan_page_down);
-  for (int i = 0; i < 24; ++i) tree_scan_key(rig.r, view, scan_down);  // to the bottom row
-  ASSERT_EQ(view.row, 24);
-  const std::size_t scroll = bytes_of(scan_down);
+  const std::size_t page = bytes_of(keys::page_down);
+  for (int i = 0; i < 24; ++i) tree_scan_key(rig.io, rig.tree_lines, view, keys::down);
+  ASSERT_EQ(view.row, 24);  // the bottom row
+  const std::size_t scroll = bytes_of(keys::down);
   ASSERT_EQ(view.top, 26);
-  const std::size_t line = bytes_of(scan_up);
+  const std::size_t line = bytes_of(keys::up);
   EXPECT_LT(scroll * 5, page) << scroll << " bytes for a scroll, " << page << " for a page";
   EXPECT_LT(line * 10, page) << line << " bytes for a line, " << page << " for a page";
 }
@@ -133,23 +137,20 @@ TEST(browse_tree, up_and_down_send_a_line_or_a_scroll_not_a_page) {
 TEST(browse_tree, enter_picks_the_highlighted_directory) {
   browser_rig rig(40);
   rig.press({keys::down, keys::down, keys::enter});
-  EXPECT_TRUE(browse_tree(rig.r));
-  EXPECT_EQ(rig.r.settings.search_dir, "C:\\D2");
+  EXPECT_EQ(rig.browse(), "C:\\D2");
 
   // The root line of a walk from a lone backslash stands for the root of the current drive.
   browser_rig root(3);
-  root.r.tree.tree_lines = {" ", "   \\DOS", "   \\UTIL"};
-  root.r.settings.search_dir = "X";
+  root.tree_lines = {" ", "   \\DOS", "   \\UTIL"};
   root.press({keys::enter});
-  EXPECT_TRUE(browse_tree(root.r));
-  EXPECT_EQ(root.r.settings.search_dir, "");
+  EXPECT_EQ(root.browse(), "");
 }
 
 TEST(browse_tree, esc_leaves_the_tree_and_puts_the_cursor_below_it) {
   for (const int lines : {3, 40}) {
     browser_rig rig(lines);
     rig.press({keys::down, keys::escape});
-    EXPECT_FALSE(browse_tree(rig.r));
+    EXPECT_FALSE(rig.browse());
     EXPECT_EQ(rig.video.read_cursor(), (cursor_position{std::min(lines, 25) - 1, 0})) << lines;
     rig.expect_page(0, 1, 25, std::to_string(lines) + " lines");
   }
@@ -157,42 +158,39 @@ TEST(browse_tree, esc_leaves_the_tree_and_puts_the_cursor_below_it) {
 
 TEST(browse_tree, an_empty_tree_offers_nothing_to_pick) {
   browser_rig rig(0);
-  rig.r.tree.tree_lines.clear();
-  EXPECT_FALSE(browse_tree(rig.r));
+  EXPECT_FALSE(rig.browse());
   EXPECT_EQ(rig.con.keys_read, 0);
 }
 
 TEST(browse_tree, a_long_line_is_cut_at_column_79_and_picked_whole) {
   browser_rig rig(3);
   const std::string path = "   C:\\" + std::string(60, 'A') + "\\" + std::string(40, 'B');
-  rig.r.tree.tree_lines[1] = path;
+  rig.tree_lines[1] = path;
   rig.press({keys::down, keys::enter});
-  EXPECT_TRUE(browse_tree(rig.r));
+  EXPECT_EQ(rig.browse(), path.substr(3));
   EXPECT_EQ(rig.row_text(1), path.substr(0, 80));
   EXPECT_EQ(rig.row_text(2), "   C:\\D2");
-  EXPECT_EQ(rig.r.settings.search_dir, path.substr(3));
 }
 
 TEST(browse_tree, the_highlight_swaps_the_screen_attributes_nibbles) {
   EXPECT_EQ(swap_nibbles(0x07), 0x70);
   EXPECT_EQ(swap_nibbles(0x1F), 0xF1);
   browser_rig rig(5);
-  rig.r.screen_attr = 0x1F;
+  rig.io.screen_attr = 0x1F;
   rig.press({keys::down, keys::escape});
-  browse_tree(rig.r);
+  rig.browse();
   EXPECT_EQ(rig.model().cell(1, 0).attribute, 0xF1);
   EXPECT_EQ(rig.model().cell(0, 0).attribute, 0x1F);
   EXPECT_EQ(rig.model().cell(1, 40).attribute, 0x1F);
   EXPECT_EQ(rig.model().cell(24, 79).attribute, 0x1F);
 }
 
-TEST(browse_tree, without_view_mode_the_tree_is_printed) {
+TEST(print_tree, writes_one_line_a_directory_and_reads_no_key) {
   browser_rig rig(30);
-  rig.r.settings.view_mode = false;
   rig.con.screen = false;
-  EXPECT_FALSE(browse_tree(rig.r));
+  print_tree(rig.con, rig.tree_lines);
   std::string expected;
-  for (const auto& line : rig.r.tree.tree_lines) expected += line + "\n";
+  for (const auto& line : rig.tree_lines) expected += line + "\n";
   EXPECT_EQ(rig.con.redirected, expected);
   EXPECT_EQ(rig.con.keys_read, 0);
 }
@@ -209,20 +207,22 @@ TEST(browse_tree, moves_agree_with_a_full_redraw) {
         browser_rig rig(lines, page_lines);
         tree_view view;
         view.height = std::min(page_lines, 25);
-        draw_tree_page(rig.r, 0, 0, view.highlight, view.height);
+        draw_tree_page(rig.io, rig.tree_lines, 0, 0, view.highlight, view.height);
         // Page keys last, so that some sequences can leave them out.
-        const int scans[] = {scan_up, scan_down, scan_up,  scan_down,    scan_up,       scan_down,
-                             59,      scan_home, scan_end, scan_page_up, scan_page_down};
-        const int choices = trial % 2 == 0 ? 7 : 11;
+        const key moves[] = {keys::up, keys::down, keys::up,  keys::down,    keys::up,
+                             keys::down, keys::f1, keys::home, keys::end, keys::page_up,
+                             keys::page_down};
+        const unsigned choices = trial % 2 == 0 ? 7 : 11;
         for (int step = 0; step < 120; ++step) {
-          tree_scan_key(rig.r, view, scans[random() % choices]);
+          tree_scan_key(rig.io, rig.tree_lines, view, moves[random() % choices]);
           ASSERT_GE(view.row, 0) << name;
           ASSERT_LT(view.row, std::min(lines, view.height)) << name;
           ASSERT_GE(view.top, 0) << name;
           ASSERT_LE(view.top, std::max(0, lines - view.height)) << name;
         }
         browser_rig fresh(lines, page_lines);
-        draw_tree_page(fresh.r, view.top, view.row, view.highlight, view.height);
+        draw_tree_page(fresh.io, fresh.tree_lines, view.top, view.row, view.highlight,
+                       view.height);
         EXPECT_TRUE(testing::same_cells(rig.model(), fresh.model())) << name;
       }
     }

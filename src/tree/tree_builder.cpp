@@ -5,7 +5,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/run.h"
 #include "tree/tree_browser.h"
 
 namespace vux {
@@ -34,41 +33,45 @@ std::string tree_line(const std::string& path, int depth) {
   return line;
 }
 
-void walk_tree(run& r, const std::string& path, int depth) {
+void walk_tree(dos_files& files, const std::string& path, int depth,
+               std::vector<std::string>& tree_lines) {
   // The children are gathered before going down, so that only one folder is open at a time
   // however deep the tree is.
   std::vector<std::string> children;
   {
     find_record record;
-    if (!r.os.files.find_first(path + "\\*.*", attr_directory, record)) return;
+    if (!files.find_first(path + "\\*.*", attr_directory, record)) return;
     do {
       const file_entry& entry = record.entry;
       if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
       children.emplace_back(entry.name_view());
-    } while (r.os.files.find_next(record));
+    } while (files.find_next(record));
   }
-  r.tree.tree_lines.push_back(tree_line(path, depth));
-  ++r.tree.tree_dir_count;
+  tree_lines.push_back(tree_line(path, depth));
   drop_repeated_names(children);
   std::string child;
   for (const std::string& name : children) {
     child.assign(path).append("\\").append(name);
     if (child.size() > longest_walk_path) continue;
-    walk_tree(r, child, depth + 1);
+    walk_tree(files, child, depth + 1, tree_lines);
   }
 }
 
-bool run_tree_mode(run& r) {
-  r.tree = tree_store{};
-  std::string start =
-      r.settings.tree_root.empty() ? r.os.files.current_directory() : r.settings.tree_root;
+std::optional<std::string> run_tree_mode(const std::string& tree_root, bool view_mode,
+                                         dos_files& files, page_io& io) {
+  std::string start = tree_root.empty() ? files.current_directory() : tree_root;
   if (!start.empty() && start.back() == '\\') start.pop_back();
-  walk_tree(r, start, 0);
-  if (r.tree.tree_dir_count == 0) {
-    r.os.con.write("No such directory found.\n");
-    return false;
+  std::vector<std::string> tree_lines;
+  walk_tree(files, start, 0, tree_lines);
+  if (tree_lines.empty()) {
+    io.con.write("No such directory found.\n");
+    return std::nullopt;
   }
-  return browse_tree(r);
+  if (!view_mode) {
+    print_tree(io.con, tree_lines);
+    return std::nullopt;
+  }
+  return browse_tree(io, tree_lines);
 }
 
 }  // namespace vux

@@ -1,21 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "screen/page_io.h"
 
 namespace vux {
 
-struct run;
+/// Tree mode: walks the directories from `tree_root` (the first file specification as typed;
+/// empty: the current directory) and shows them, printed or, with `view_mode`, in the
+/// browser. Returns the directory the user picked; nothing when the run is over ("No such
+/// directory found.", the tree printed, or the browser left with Esc).
+std::optional<std::string> run_tree_mode(const std::string& tree_root, bool view_mode,
+                                         dos_files& files, page_io& io);
 
-/// Tree mode: walks the directories from the start directory (the first file specification,
-/// or the current directory) and shows them. Returns true when the user picked a directory,
-/// which then stands in `search_dir`; false when the run is over ("No such directory found.",
-/// the tree printed, or the browser left with Esc).
-bool run_tree_mode(run& r);
-
-/// Adds a line for `path` (no trailing backslash; empty for the current drive's root) and for
-/// every directory below it that is neither hidden nor system nor named with a leading dot.
-/// A directory that cannot be searched adds no line.
-void walk_tree(run& r, const std::string& path, int depth);
+/// Adds to `tree_lines` a line for `path` (no trailing backslash; empty for the current
+/// drive's root) and for every directory below it that is neither hidden nor system nor named
+/// with a leading dot. A directory that cannot be searched adds no line.
+void walk_tree(dos_files& files, const std::string& path, int depth,
+               std::vector<std::string>& tree_lines);
 
 /// One tree line: max(1, 3 x depth) spaces, then the path.
 std::string tree_line(const std::string& path, int depth);

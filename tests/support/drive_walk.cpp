@@ -3,7 +3,7 @@
 namespace vux::testing {
 
 int walk_drive_tree(dos_drive& drive, std::vector<std::string>& folders) {
-  const std::unique_ptr<drive_search> search = drive.open_search(folders);
+  const std::unique_ptr<find_search> search = drive.open_search(folders);
   if (!search) return 0;
   int visited = 1;
   file_entry entry;

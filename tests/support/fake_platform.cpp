@@ -10,21 +10,14 @@ std::optional<std::string> fake_console::get_env(const char* name) {
   return found->second;
 }
 
-int fake_console::read_key() {
+key fake_console::read_key() {
   ++keys_read;
-  if (queued_scan_ >= 0) {
-    const int scan = queued_scan_;
-    queued_scan_ = -1;
-    return scan;
-  }
   while (key_at_ < keys.size()) {
-    const decoded_key key = decode_key(std::string_view(keys).substr(key_at_), true);
-    key_at_ += key.consumed;
-    if (key.result != decoded_key::outcome::key) continue;
-    if (key.code == 0) queued_scan_ = key.scan;
-    return key.code;
+    const decoded_key decoded = decode_key(std::string_view(keys).substr(key_at_), true);
+    key_at_ += decoded.consumed;
+    if (decoded.result == decoded_key::outcome::key) return decoded.pressed;
   }
-  return key_enter;
+  return keys::enter;
 }
 
 bool counting_files::find_first(std::string_view, std::uint8_t, find_record&) {
@@ -37,7 +30,8 @@ bool counting_files::find_next(find_record&) {
   return false;
 }
 
-std::optional<disk_space> counting_files::get_disk_free_space(int, std::string_view) {
+std::optional<disk_space> counting_files::get_disk_free_space(std::optional<int>,
+                                                            std::string_view) {
   ++calls;
   return std::nullopt;
 }

@@ -18,17 +18,16 @@ class fake_console final : public console {
   void write(std::string_view text) override { output.append(text); }
   void flush() override {}
   bool output_is_screen() override { return screen; }
-  int read_key() override;
+  key read_key() override;
 
   std::string output;
   std::string keys;
   bool screen = false;
   std::map<std::string, std::string> env;
-  int keys_read = 0;  // read_key calls, both codes of an extended key counted
+  int keys_read = 0;  // read_key calls
 
  private:
   std::size_t key_at_ = 0;
-  int queued_scan_ = -1;
 };
 
 /// A video BIOS with nothing behind it but a cursor.
@@ -48,7 +47,7 @@ class counting_files final : public dos_files {
  public:
   bool find_first(std::string_view, std::uint8_t, find_record&) override;
   bool find_next(find_record&) override;
-  std::optional<disk_space> get_disk_free_space(int, std::string_view) override;
+  std::optional<disk_space> get_disk_free_space(std::optional<int>, std::string_view) override;
   std::string current_directory() override;
 
   int calls = 0;

@@ -48,7 +48,7 @@ class screen_console final : public console {
   }
   void flush() override {}
   bool output_is_screen() override { return screen; }
-  int read_key() override { return 13; }
+  key read_key() override { return keys::enter; }
 
   bool screen = true;
   std::string redirected;

@@ -12,25 +12,25 @@ void keyed_screen_console::write(std::string_view text) {
   }
 }
 
-int keyed_screen_console::read_key() {
+key keyed_screen_console::read_key() {
   ++keys_read;
-  if (keys.empty()) return 13;
-  const int key = keys.front();
+  if (keys.empty()) return keys::enter;
+  const key next = keys.front();
   keys.pop_front();
-  return key;
+  return next;
 }
 
 screen_run::screen_run(int rows, int page_lines, bool output_on_screen) {
   terminal.size = terminal_size{rows, 80};
   terminal.cursor_answer = cursor_position{rows - 1, 0};
   con.screen = output_on_screen;
-  count_screen_rows(r.scr);
-  r.settings.page_lines = page_lines;
-  r.screen_attr = 0x07;
+  count_screen_rows(scr);
+  io.page_lines = page_lines;
+  io.screen_attr = 0x07;
 }
 
-void screen_run::press(std::initializer_list<std::initializer_list<int>> pressed) {
-  for (const auto& key : pressed) con.keys.insert(con.keys.end(), key.begin(), key.end());
+void screen_run::press(std::initializer_list<key> pressed) {
+  con.keys.insert(con.keys.end(), pressed.begin(), pressed.end());
 }
 
 const screen_model& screen_run::model() {

@@ -5,7 +5,7 @@
 namespace vux {
 namespace {
 
-class fat_search final : public drive_search {
+class fat_search final : public find_search {
  public:
   fat_search(std::shared_ptr<fat_volume> volume, const fat_directory& directory)
       : volume_(std::move(volume)), cursor_(volume_->list(directory)) {}
@@ -75,7 +75,7 @@ std::optional<fat_directory> fat_drive::directory_of(std::span<const std::string
   return at;
 }
 
-std::unique_ptr<drive_search> fat_drive::open_search(std::span<const std::string> folders) {
+std::unique_ptr<find_search> fat_drive::open_search(std::span<const std::string> folders) {
   const std::optional<fat_directory> directory = directory_of(folders);
   if (!directory) return nullptr;
   return std::make_unique<fat_search>(volume_, *directory);

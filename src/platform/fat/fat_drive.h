@@ -26,7 +26,7 @@ class fat_drive final : public dos_drive {
 
   /// Delivers the folder's entries in slot order as stored: "." and ".." where the folder
   /// holds them, the volume label in the root.
-  std::unique_ptr<drive_search> open_search(std::span<const std::string> folders) override;
+  std::unique_ptr<find_search> open_search(std::span<const std::string> folders) override;
 
   /// The volume's figures, whatever the folder: an image is one volume.
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;

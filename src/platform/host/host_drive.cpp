@@ -31,7 +31,7 @@ std::string dos_key_of(std::span<const std::string> folders) {
   return key;
 }
 
-class host_search final : public drive_search {
+class host_search final : public find_search {
  public:
   // `parent` is the folder above, where it is known already; none at the root.
   host_search(unique_fd fd, std::shared_ptr<const folder_table> names, bool at_root,
@@ -176,7 +176,7 @@ const std::string* host_drive::resolve(std::string_view dos_key) {
   return &*place;
 }
 
-std::unique_ptr<drive_search> host_drive::open_search(std::span<const std::string> folders) {
+std::unique_ptr<find_search> host_drive::open_search(std::span<const std::string> folders) {
   const std::string* host_path = host_path_of(dos_key_of(folders));
   if (!host_path) return nullptr;
   unique_fd fd = open_folder(*host_path, O_RDONLY);

@@ -25,7 +25,7 @@ class host_drive final : public dos_drive {
   /// cannot be opened.
   static std::unique_ptr<host_drive> open(const std::string& root);
 
-  std::unique_ptr<drive_search> open_search(std::span<const std::string> folders) override;
+  std::unique_ptr<find_search> open_search(std::span<const std::string> folders) override;
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
 
   /// The 8.3 names of the folders `host_folders` (host names, one a level) below the root.

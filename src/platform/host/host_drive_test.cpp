@@ -41,7 +41,7 @@ TEST(host_drive, a_link_to_its_own_folder_can_be_followed_by_name) {
   const std::unique_ptr<host_drive> drive = host_drive::open(t.path());
   ASSERT_TRUE(drive);
   const std::vector<std::string> deep(40, "SELF");
-  const std::unique_ptr<drive_search> search = drive->open_search(deep);
+  const std::unique_ptr<find_search> search = drive->open_search(deep);
   ASSERT_TRUE(search);
   std::vector<std::string> names;
   file_entry entry;

@@ -31,7 +31,7 @@ using testing::temp_folder;
 namespace fs = std::filesystem;
 
 constexpr std::uint8_t every_attribute = 0x3f;
-constexpr int drive_d = 4;  // DOS drive number of D:
+constexpr int drive_d = 3;  // the index of D:
 
 std::unique_ptr<drive_files> files_over(std::map<char, std::string> mappings,
                                         std::string current_dir = {}) {
@@ -430,21 +430,21 @@ TEST(host_drives, free_space_is_that_of_the_folder_searched) {
     EXPECT_EQ(space->total_clusters, vfs.f_blocks) << what;
   };
   expect_figures_of(files->get_disk_free_space(drive_d, "D:\\SUB"), t / "sub", "a folder of D:");
-  expect_figures_of(files->get_disk_free_space(0, ""), t.path(), "the current drive's root");
+  expect_figures_of(files->get_disk_free_space(std::nullopt, ""), t.path(), "the current drive's root");
   expect_figures_of(files->get_disk_free_space(drive_d, "D:\\NOSUCH"), t.path(),
                     "a folder that is not there: the drive's root");
   expect_figures_of(files->get_disk_free_space(drive_d, "E:\\SUB"), t.path(),
                     "a folder of another drive: the drive's root");
-  for (const int invalid : {-1, 5, 17, 27, 1000}) {
+  for (const int invalid : {-1, 4, 16, 26, 1000}) {
     EXPECT_FALSE(files->get_disk_free_space(invalid, "")) << "drive " << invalid;
   }
-  EXPECT_FALSE(files_over({{'C', t / "nothing"}})->get_disk_free_space(0, "")) << "C: invalid";
+  EXPECT_FALSE(files_over({{'C', t / "nothing"}})->get_disk_free_space(std::nullopt, "")) << "C: invalid";
 
   // A host drive spans file systems: each folder answers for its own.
   const auto host = files_over({});
-  expect_figures_of(host->get_disk_free_space(3, "C:"), "/", "the host root");
+  expect_figures_of(host->get_disk_free_space(2, "C:"), "/", "the host root");
   if (fs::is_directory("/dev/shm")) {
-    expect_figures_of(host->get_disk_free_space(3, "C:\\DEV\\SHM"), "/dev/shm", "/dev/shm");
+    expect_figures_of(host->get_disk_free_space(2, "C:\\DEV\\SHM"), "/dev/shm", "/dev/shm");
   }
 }
 

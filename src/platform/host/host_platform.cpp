@@ -4,6 +4,7 @@
 
 #include "platform/drive_files.h"
 #include "platform/host/drive_table.h"
+#include "platform/terminal/terminal_mode.h"
 
 namespace vux {
 
@@ -21,6 +22,8 @@ host_platform::~host_platform() {
   video_.finish();
   console_.set_screen_sink(nullptr);
 }
+
+void host_platform::install_signal_handlers() { install_terminal_signal_handlers(); }
 
 int host_platform::finish(int code) {
   console_.finish();

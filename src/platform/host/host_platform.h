@@ -15,6 +15,9 @@ class host_platform {
   host_platform();
   ~host_platform();
 
+  /// Puts the terminal back on the signals that end or stop the process. Called once, first.
+  static void install_signal_handlers();
+
   platform& services() { return services_; }
 
   /// Ends the run: flushes standard output, gives the shell a clean line on the screen and

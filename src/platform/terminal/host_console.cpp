@@ -61,35 +61,28 @@ void host_console::flush_redirected() {
   output_buffer_.clear();
 }
 
-int host_console::read_key() {
-  if (queued_scan_code_ >= 0) {
-    const int scan = queued_scan_code_;
-    queued_scan_code_ = -1;
-    return scan;
-  }
+key host_console::read_key() {
   flush();
   if (!keyboard_mode_) keyboard_mode_ = std::make_unique<raw_mode>(STDIN_FILENO);
   return decode_next_key();
 }
 
-int host_console::decode_next_key() {
+key host_console::decode_next_key() {
   for (;;) {
     if (pending_bytes_.empty()) {
-      if (input_ended_) return key_enter;
+      if (input_ended_) return keys::enter;
       read_more_bytes(false);
       continue;
     }
     if (late_cursor_report_ && drop_late_cursor_report()) continue;
-    decoded_key key = decode_key(pending_bytes_, input_ended_);
-    if (key.result == decoded_key::outcome::need_more) {
+    decoded_key decoded = decode_key(pending_bytes_, input_ended_);
+    if (decoded.result == decoded_key::outcome::need_more) {
       // The rest of a started sequence comes at once or not at all.
       if (read_more_bytes(true)) continue;
-      key = decode_key(pending_bytes_, true);
+      decoded = decode_key(pending_bytes_, true);
     }
-    pending_bytes_.erase(0, key.consumed);
-    if (key.result != decoded_key::outcome::key) continue;
-    if (key.code == 0) queued_scan_code_ = key.scan;
-    return key.code;
+    pending_bytes_.erase(0, decoded.consumed);
+    if (decoded.result == decoded_key::outcome::key) return decoded.pressed;
   }
 }
 

@@ -20,7 +20,7 @@ class host_console final : public console {
   void write(std::string_view text) override;
   void flush() override;
   bool output_is_screen() override { return output_is_terminal_; }
-  int read_key() override;
+  key read_key() override;
 
   /// Sends standard output that reaches the screen through `sink` from now on. Null undoes it.
   void set_screen_sink(screen_text_sink* sink) { screen_sink_ = sink; }
@@ -42,7 +42,7 @@ class host_console final : public console {
   void finish();
 
  private:
-  int decode_next_key();
+  key decode_next_key();
   bool read_more_bytes(bool wait_briefly);
   bool drop_late_cursor_report();
 
@@ -54,7 +54,6 @@ class host_console final : public console {
   std::unique_ptr<raw_mode> keyboard_mode_;
   std::string pending_bytes_;
   bool input_ended_ = false;
-  int queued_scan_code_ = -1;
   bool late_cursor_report_ = false;
 };
 

@@ -105,7 +105,7 @@ TEST(host_terminal, asks_the_terminal_and_hands_typed_keys_to_the_keyboard) {
   const std::string reported = in_a_terminal(
       false, with_terminal([](host_console& keyboard, host_terminal& terminal, std::string opened) {
         std::string text = opened + where(terminal.ask_cursor()) + " keys";
-        for (int i = 0; i < 2; ++i) text += " " + std::to_string(keyboard.read_key());
+        for (int i = 0; i < 2; ++i) text += " " + std::to_string(keyboard.read_key().code);
         return text;
       }),
       [&](int master) {
@@ -123,7 +123,7 @@ TEST(host_terminal, a_terminal_that_does_not_answer_is_given_up_on_and_its_late_
         std::string text = opened + where(terminal.ask_cursor());
         const auto waited = std::chrono::steady_clock::now() - started;
         if (waited < 150ms || waited > 1s) text += " after a wrong wait";
-        return text + " key " + std::to_string(keyboard.read_key());
+        return text + " key " + std::to_string(keyboard.read_key().code);
       }),
       [&](int master) {
         read_for(master, 400ms);

@@ -1,5 +1,3 @@
-#include "scan/scan_entries.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
+#include "driver/run_driver.h"
 #include "platform/drive_files.h"
 #include "platform/host/drive_table.h"
-#include "scan/search_dir.h"
+#include "scan/scan_entries.h"
 #include "support/temp_folder.h"
 
 namespace vux {
@@ -28,20 +26,18 @@ class scan_fixture : public ::testing::Test {
     root.make_folder("EMPTY");
   }
 
-  // The names the scan keeps for a command line, as the driver would run it.
+  // The names the scan keeps for a command line.
   names scanned(const std::vector<std::string>& command_line) {
-    drive_files files(std::make_unique<drive_table>(drive_settings{{{'C', root.path()}}, root / "WORK"}));
-    run_settings settings;
-    settings.sort_compare = cmp_name;
-    settings.search_specs.assign(1, "*");
+    drive_files files(
+        std::make_unique<drive_table>(drive_settings{{{'C', root.path()}}, root / "WORK"}));
     std::vector<std::string> args{"vux"};
     args.insert(args.end(), command_line.begin(), command_line.end());
-    parse_options(settings, args);
-    int drive = 0;
-    resolve_search_dir(settings, files, drive);
-    if (settings.spec_count == 0) settings.spec_count = 1;
+    const run_settings settings = settings_from(args, [](const char*) { return std::nullopt; });
+    const listing_target target = listing_target_for(settings, files);
     names found;
-    for (const file_entry& entry : scan_entries(settings, files)) found.emplace_back(entry.name);
+    for (const file_entry& entry : scan_entries(target.rules, files)) {
+      found.emplace_back(entry.name);
+    }
     std::sort(found.begin(), found.end());
     return found;
   }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-namespace vux {
+#include "screen/page_io.h"
+#include "screen/screen.h"
 
-struct run;
+namespace vux {
 
 /// The rows a full-screen page takes: `height` rows from screen row `origin`.
 struct page_window {
@@ -13,18 +15,18 @@ struct page_window {
 };
 
 /// The rows a full-screen page works in: `page_lines`, but no more than the screen has.
-int page_height(const run& r);
+int page_height(const page_io& io);
 
 /// Scrolls the page's rows, and only those, by one line (down when `down`); the line brought
 /// in is blank in `screen_attr`. The cursor stays.
-void scroll_page(run& r, const page_window& page, bool down);
+void scroll_page(page_io& io, const page_window& page, bool down);
 
 /// Draws `text` on one row from `column` in `attribute`, cut at column 79 instead of wrapping
 /// onto the next row.
-void put_row_text(run& r, std::string_view text, int row, int column, int attribute);
+void put_row_text(screen& s, std::string_view text, int row, int column, int attribute);
 
-/// Sets `screen_attr` to the colours in use: writes "+" at the top left through standard
-/// output and reads the attribute found there. The cursor goes back where it was.
-void probe_screen_attr(run& r);
+/// The colours in use: writes "+" at the top left through standard output and reads the
+/// attribute found there. The cursor goes back where it was.
+std::uint8_t probe_screen_attr(screen& s);
 
 }  // namespace vux
