@@ -1,0 +1,114 @@
+// The include graph between the folders of src/ runs one way: the driver above the parts, the
+// screen below them, the platform's shared interfaces at the bottom and its rooms beside
+// them. A file that includes upward, or sideways where the design has no edge, fails here
+// with its name, so the layout cannot drift unseen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vux {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path source_root = fs::path(__FILE__).parent_path().parent_path() / "src";
+
+// What each folder may include besides itself.
+const std::map<std::string, std::set<std::string>> allowed = {
+    {"main", {"driver", "platform/host"}},
+    {"driver", {"scan", "order", "listing", "tree", "screen", "platform"}},
+    {"scan", {"platform"}},
+    {"order", {"platform"}},
+    {"listing", {"order", "screen", "platform"}},
+    {"tree", {"screen", "platform"}},
+    {"screen", {"platform"}},
+    {"platform", {}},
+    {"platform/host", {"platform", "platform/fat", "platform/terminal"}},
+    {"platform/fat", {"platform"}},
+    {"platform/terminal", {"platform"}},
+};
+
+struct include_line {
+  std::string file;  // below src/
+  std::string folder;
+  std::string target;  // the folder included
+  bool test = false;
+};
+
+std::string folder_of(const fs::path& file) {
+  const std::string folder = file.parent_path().generic_string();
+  return folder.empty() ? "main" : folder;
+}
+
+std::vector<include_line> include_lines() {
+  static const std::regex include_re("^\\s*#\\s*include\\s+\"([^\"]+)/[^/\"]+\"");
+  std::vector<include_line> lines;
+  for (const auto& item : fs::recursive_directory_iterator(source_root)) {
+    const fs::path path = item.path();
+    if (!item.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) {
+      continue;
+    }
+    const fs::path relative = path.lexically_relative(source_root);
+    std::ifstream in(path);
+    std::string text;
+    std::smatch match;
+    while (std::getline(in, text)) {
+      if (!std::regex_search(text, match, include_re)) continue;
+      lines.push_back({relative.generic_string(), folder_of(relative), match[1].str(),
+                       relative.stem().string().ends_with("_test")});
+    }
+  }
+  return lines;
+}
+
+TEST(layout, every_include_between_folders_runs_along_an_edge_of_the_design) {
+  const std::vector<include_line> lines = include_lines();
+  ASSERT_FALSE(lines.empty()) << "no source found at " << source_root;
+  for (const include_line& line : lines) {
+    if (line.target == line.folder || line.target == "support") continue;
+    const auto edges = allowed.find(line.folder);
+    ASSERT_NE(edges, allowed.end()) << line.file << ": a folder the layout does not know";
+    // A test may also build real drives and terminals from any room of the platform.
+    if (line.test && line.target.starts_with("platform")) continue;
+    EXPECT_TRUE(edges->second.contains(line.target))
+        << line.file << " includes from " << line.target << "/";
+  }
+}
+
+TEST(layout, no_two_folders_include_each_other_even_through_others) {
+  std::map<std::string, std::set<std::string>> graph;
+  for (const include_line& line : include_lines()) {
+    if (!line.test && line.target != line.folder) graph[line.folder].insert(line.target);
+  }
+  // Depth-first, a folder on the current path met again closes a cycle.
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+    state[folder] = 1;
+    path.push_back(folder);
+    for (const std::string& next : graph[folder]) {
+      if (state[next] == 1) {
+        std::string cycle;
+        for (const std::string& step : path) cycle += step + " -> ";
+        ADD_FAILURE() << "include cycle: " << cycle << next;
+      } else if (state[next] == 0) {
+        visit(next);
+      }
+    }
+    path.pop_back();
+    state[folder] = 2;
+  };
+  for (const auto& [folder, targets] : graph) {
+    if (state[folder] == 0) visit(folder);
+  }
+}
+
+}  // namespace
+}  // namespace vux
