@@ -17,7 +17,7 @@ const std::string erased = std::string(78, ' ') + "\n";
 
 std::string help_text_from(int first, int last) {
   std::string text;
-  for (int i = first; i <= last; ++i) text += std::string(help_lines[i - 1]) + "\n";
+  for (int i = first; i <= last; ++i) text += std::string(help_lines[static_cast<std::size_t>(i - 1)]) + "\n";
   return text;
 }
 

@@ -20,7 +20,7 @@ using testing::tmux_session;
 
 // `count` files at the root of a drive: sorted by name, entry i is the file named i.
 struct numbered_drive {
-  explicit numbered_drive(int count) : count(count) {
+  explicit numbered_drive(int files) : count(files) {
     const int digits = count > 1000 ? 4 : 3;
     for (int i = 0; i < count; ++i) {
       char name[16];
@@ -74,9 +74,11 @@ std::vector<std::string> page(int top, int rows, int cells) {
 
 bool shows(const std::vector<std::string>& screen, int from_row,
            const std::vector<std::string>& expected, int count) {
-  if (from_row < 0 || from_row + expected.size() > screen.size()) return false;
+  if (from_row < 0) return false;
+  const auto first = static_cast<std::size_t>(from_row);
+  if (first + expected.size() > screen.size()) return false;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (cells_of(screen[from_row + i], count) != expected[i]) return false;
+    if (cells_of(screen[first + i], count) != expected[i]) return false;
   }
   return true;
 }

@@ -12,9 +12,9 @@ namespace {
 
 TEST(help_text, layout) {
   int blanks = 0;
-  for (int i = 0; i < help_line_count; ++i) {
+  for (std::size_t i = 0; i < help_lines.size(); ++i) {
     const std::string line = help_lines[i];
-    const int number = i + 1;
+    const std::size_t number = i + 1;
     EXPECT_LE(line.size(), 79u) << "line " << number;
     EXPECT_FALSE(line.empty()) << "line " << number;
     if (line.find_first_not_of(' ') == std::string::npos) {
@@ -24,12 +24,12 @@ TEST(help_text, layout) {
   }
   EXPECT_EQ(blanks, 9);
   // Actions and their continuations start in column 27.
-  for (int number : {20, 22, 23, 25, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}) {
-    const std::string line = help_lines[number - 1];
+  for (const int number : {20, 22, 23, 25, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}) {
+    const std::string line = help_lines[static_cast<std::size_t>(number - 1)];
     EXPECT_EQ(line.find_first_not_of(' '), 27u) << "line " << number;
   }
-  for (int number : {11, 12, 13, 14, 17, 18, 19, 21, 24, 27, 29}) {
-    const std::string line = help_lines[number - 1];
+  for (const int number : {11, 12, 13, 14, 17, 18, 19, 21, 24, 27, 29}) {
+    const std::string line = help_lines[static_cast<std::size_t>(number - 1)];
     EXPECT_EQ(line.substr(0, 3), "   ") << "line " << number;
     EXPECT_NE(line[3], ' ') << "line " << number;
     EXPECT_EQ(line.substr(9, 4), "vux ") << "line " << number;

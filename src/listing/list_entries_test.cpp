@@ -42,7 +42,8 @@ std::string totals(unsigned long long bytes, int count, const char* kb) {
 // Bytes of entries 0 to n - 1 (1 to n bytes), each in one 512-byte cluster.
 std::string totals_of_first(int n, int count) {
   const std::string kb = std::to_string(n / 2) + (n % 2 ? ".5" : ".0");
-  return totals(static_cast<unsigned long long>(n) * (n + 1) / 2, count, kb.c_str());
+  const auto first_n = static_cast<unsigned long long>(n);
+  return totals(first_n * (first_n + 1) / 2, count, kb.c_str());
 }
 
 struct listing_fixture {

@@ -73,17 +73,17 @@ TEST(view_cells, an_entry_to_a_cell_then_the_two_summary_cells) {
   disk.cluster_bytes = 512;
   disk.space.free_clusters = 1000;
   std::vector<file_entry> table(3);
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     set_entry_name(table[i], "F" + std::to_string(i) + ".TXT");
     table[i].attribute = attr_archive;
-    table[i].size = 600 * (i + 1);
+    table[i].size = 600 * static_cast<std::int64_t>(i + 1);
   }
   table[1].attribute = attr_directory;
   const view_cells made = make_view_cells(table, disk);
   const std::vector<std::string>& cells = made.cells;
   ASSERT_EQ(cells.size(), 5u);
   listing_totals totals;
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(cells[i], std::string(format_entry(table[i], totals, 512).view()) + " ") << i;
   }
   EXPECT_EQ(made.totals.total_bytes, 2400u);  // the directory adds nothing

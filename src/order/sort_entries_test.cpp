@@ -101,7 +101,7 @@ int counting_name_compare(const file_entry& first, const file_entry& second, boo
 }
 
 TEST(sort_entries, tables_of_zero_and_one_entry_call_no_comparator) {
-  for (const int count : {0, 1}) {
+  for (const std::size_t count : {0u, 1u}) {
     std::vector<file_entry> table = make_table(std::vector<entry_data>(count, {"ONLY"}));
     comparator_calls = 0;
     sort_entries(table, counting_name_compare, true);

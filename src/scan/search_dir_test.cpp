@@ -11,7 +11,7 @@ namespace {
 
 using testing::temp_folder;
 
-constexpr std::optional<int> current = std::nullopt;
+constexpr std::optional<int> current_drive = std::nullopt;
 constexpr std::optional<int> drive_a = 0;
 constexpr std::optional<int> drive_c = 2;
 
@@ -48,23 +48,23 @@ TEST(search_dir, splits_the_first_specification) {
       {"*.C", "C:\\WORK", "*.C", drive_c},
       {"A:", "A:", "*", drive_a},
       {"A:*.C", "A:", "*.C", drive_a},
-      {"\\", "", "*", current},
-      {"\\*.C", "", "*.C", current},
+      {"\\", "", "*", current_drive},
+      {"\\*.C", "", "*.C", current_drive},
       {"C:\\", "C:", "*", drive_c},
       {"C:\\DOS\\*.EXE", "C:\\DOS", "*.EXE", drive_c},
       {"C:\\DOS\\", "C:\\DOS", "*", drive_c},
-      {"\\DOS\\*.EXE", "\\DOS", "*.EXE", current},
-      {"..\\X", "..", "X", current},
-      {"..\\", "..", "*", current},
+      {"\\DOS\\*.EXE", "\\DOS", "*.EXE", current_drive},
+      {"..\\X", "..", "X", current_drive},
+      {"..\\", "..", "*", current_drive},
       {"C:DOS\\*.C", "C:DOS", "*.C", drive_c},
       {"DOS", "C:\\WORK", "DOS", drive_c},
       {".", "C:\\WORK", ".", drive_c},
       // What the table leaves open or implies.
       {"", "C:\\WORK", "", drive_c},
-      {":", ":", "*", current},
-      {":X", ":", "X", current},
+      {":", ":", "*", current_drive},
+      {":X", ":", "X", current_drive},
       {"Z:\\A\\B\\C", "Z:\\A\\B", "C", 25},
-      {"@:", "@:", "*", current},  // DOS's drive 0
+      {"@:", "@:", "*", current_drive},  // DOS's drive 0
       {"1:", "1:", "*", -16},
       {"C:\\DOS\\\\", "C:\\DOS\\", "*", drive_c},
   };

@@ -68,7 +68,7 @@ void make_mbr_disk(const std::string& disk, const std::vector<partition>& entrie
   for (std::size_t i = 0; i < entries.size() && i < 4; ++i) {
     const std::size_t at = 446 + i * 16;
     mbr[at + 4] = entries[i].type;
-    for (int b = 0; b < 4; ++b) {
+    for (std::size_t b = 0; b < 4; ++b) {
       mbr[at + 8 + b] = static_cast<std::uint8_t>(entries[i].start >> (8 * b));
       mbr[at + 12 + b] = static_cast<std::uint8_t>(entries[i].sectors >> (8 * b));
     }
@@ -210,8 +210,8 @@ std::vector<std::uint8_t> read_whole_file(const std::string& path) {
 std::uint64_t slot_offset(const std::string& image, const std::string& stored_name) {
   const std::vector<std::uint8_t> bytes = read_whole_file(image);
   for (std::size_t at = 0; at + 32 <= bytes.size(); at += 32) {
-    if (std::equal(stored_name.begin(), stored_name.end(), bytes.begin() + at,
-                   bytes.begin() + at + 11,
+    const auto slot = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+    if (std::equal(stored_name.begin(), stored_name.end(), slot, slot + 11,
                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
       return at;
     }

@@ -12,7 +12,7 @@
 namespace vux {
 namespace {
 
-constexpr int drive_count = 26;
+constexpr std::size_t drive_count = 26;
 
 struct made_drive {
   std::unique_ptr<dos_drive> drive;
@@ -86,7 +86,7 @@ drive_settings read_drive_settings() {
 }
 
 drive_table::drive_table(const drive_settings& settings) {
-  for (int index = 0; index < drive_count; ++index) {
+  for (std::size_t index = 0; index < drive_count; ++index) {
     const char letter = static_cast<char>('A' + index);
     const auto mapped = settings.mappings.find(letter);
     const std::string value =
@@ -98,27 +98,27 @@ drive_table::drive_table(const drive_settings& settings) {
   }
   const std::string cwd = resolved_path(settings.current_dir).value_or(settings.current_dir);
   std::optional<std::size_t> longest;  // the first letter wins between equal roots
-  for (int index = 0; index < drive_count; ++index) {
+  for (std::size_t index = 0; index < drive_count; ++index) {
     if (host_drives_[index] == nullptr) continue;
     const std::string& root = host_drives_[index]->root();
     if (longest && root.size() <= *longest) continue;
     if (auto folders = folders_below(root, cwd)) {
       longest = root.size();
-      current_ = index;
+      current_ = static_cast<int>(index);
       current_host_folders_ = std::move(*folders);
     }
   }
 }
 
 dos_drive* drive_table::drive(int index) const {
-  return index >= 0 && index < drive_count ? drives_[index].get() : nullptr;
+  if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return nullptr;
+  return drives_[static_cast<std::size_t>(index)].get();
 }
 
 std::span<const std::string> drive_table::current_folders(int index) {
-  if (index != current_ || host_drives_[current_] == nullptr) return {};
-  if (!current_short_folders_) {
-    current_short_folders_ = host_drives_[current_]->short_path(current_host_folders_);
-  }
+  host_drive* const current = host_drives_[static_cast<std::size_t>(current_)];
+  if (index != current_ || current == nullptr) return {};
+  if (!current_short_folders_) current_short_folders_ = current->short_path(current_host_folders_);
   return *current_short_folders_;
 }
 

@@ -139,7 +139,7 @@ TEST(host_drives, dot_and_dot_dot_come_first_in_subfolders_only) {
 
   const std::vector<file_entry> sub = find_all(*files, "D:\\HID~1\\*.*");
   ASSERT_EQ(names_in(sub), (std::vector<std::string>{".", "..", "F.TXT"}));
-  for (int i : {0, 1}) {
+  for (const std::size_t i : {0u, 1u}) {
     EXPECT_EQ(sub[i].attribute, attr_directory) << "a plain directory, whatever the folder is";
     EXPECT_EQ(sub[i].size, 0);
   }
@@ -469,7 +469,7 @@ TEST(host_drives, a_folder_deeper_than_the_host_takes_in_one_path) {
 
   // Too deep for the temporary folder's own clean-up: undo it level by level.
   ::unlinkat(fds.back(), "bottom.txt", 0);
-  for (int level = depth; level > 0; --level) {
+  for (std::size_t level = depth; level > 0; --level) {
     ::close(fds[level]);
     ::unlinkat(fds[level - 1], name.c_str(), AT_REMOVEDIR);
   }

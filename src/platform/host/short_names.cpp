@@ -16,7 +16,7 @@ constexpr int max_tail_digits = 7;  // "~" and seven digits fill the eight chara
 
 constexpr std::array<bool, 256> refused_table = [] {
   std::array<bool, 256> refused{};
-  for (int c = 0; c < 256; ++c) refused[c] = c < 32 || c > 127;
+  for (std::size_t c = 0; c < refused.size(); ++c) refused[c] = c < 32 || c > 127;
   for (const char c : std::string_view("\"*+,/:;<=>?[\\]| ."))
     refused[static_cast<unsigned char>(c)] = true;
   return refused;
@@ -358,7 +358,7 @@ std::vector<short_name> assign_short_names(const name_list& names) {
     return result[i].view().find('~') != std::string_view::npos;
   };
   std::size_t tilde_count = 0;
-  for (std::size_t i = 0; i < result.size(); ++i) tilde_count += has_tilde(i) ? 1 : 0;
+  for (std::size_t i = 0; i < result.size(); ++i) tilde_count += has_tilde(i) ? 1u : 0u;
   short_name_set tilde_names(result, tilde_count, memory);
   for (std::size_t i = 0; tilde_count > 0 && i < result.size(); ++i) {
     if (has_tilde(i)) tilde_names.put(i);
