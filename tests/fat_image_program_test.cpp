@@ -368,7 +368,7 @@ class damaged_image : public ::testing::Test {
 
   std::uint64_t cluster_of(const std::string& stored) {
     const auto bytes = testing::read_bytes(image_, testing::slot_offset(image_, stored) + 26, 2);
-    return bytes[0] | (bytes[1] << 8);
+    return static_cast<std::uint64_t>(bytes[0] | (bytes[1] << 8));
   }
   void rename(const std::string& stored, const std::string& to) {
     ASSERT_EQ(to.size(), 11u) << "a stored name";

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,8 +47,22 @@ std::string folder_of(const fs::path& file) {
   return folder.empty() ? "main" : folder;
 }
 
+// The folder of a quoted include that names one ("driver/run_driver.h" gives "driver").
+std::optional<std::string> included_folder(const std::string& text) {
+  const std::size_t hash = text.find_first_not_of(" \t");
+  if (hash == std::string::npos || text.compare(hash, 1, "#") != 0) return std::nullopt;
+  const std::size_t word = text.find_first_not_of(" \t", hash + 1);
+  if (word == std::string::npos || text.compare(word, 7, "include") != 0) return std::nullopt;
+  const std::size_t open = text.find('"', word + 7);
+  const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+  if (close == std::string::npos) return std::nullopt;
+  const std::string name = text.substr(open + 1, close - open - 1);
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return std::nullopt;
+  return name.substr(0, slash);
+}
+
 std::vector<include_line> include_lines() {
-  static const std::regex include_re("^\\s*#\\s*include\\s+\"([^\"]+)/[^/\"]+\"");
   std::vector<include_line> lines;
   for (const auto& item : fs::recursive_directory_iterator(source_root)) {
     const fs::path path = item.path();
@@ -58,10 +72,10 @@ std::vector<include_line> include_lines() {
     const fs::path relative = path.lexically_relative(source_root);
     std::ifstream in(path);
     std::string text;
-    std::smatch match;
     while (std::getline(in, text)) {
-      if (!std::regex_search(text, match, include_re)) continue;
-      lines.push_back({relative.generic_string(), folder_of(relative), match[1].str(),
+      const std::optional<std::string> target = included_folder(text);
+      if (!target) continue;
+      lines.push_back({relative.generic_string(), folder_of(relative), *target,
                        relative.stem().string().ends_with("_test")});
     }
   }
