@@ -17,6 +17,11 @@ class find_search {
 
   /// Delivers the search's next entry into `entry`; false at its end.
   virtual bool next(file_entry& entry) = 0;
+
+  /// The long name of the entry delivered last, as the drive knows it (a host file's own
+  /// name; an image's long name): empty when it has none, and for "." and "..". Valid until
+  /// the next call of next().
+  virtual std::string_view long_name() const { return {}; }
 };
 
 /// A caller's find record: the entry delivered last and the state that find next goes on
@@ -24,6 +29,9 @@ class find_search {
 struct find_record {
   file_entry entry;
   std::unique_ptr<find_search> search;
+
+  /// The long name of `entry`; empty when it has none.
+  std::string_view long_name() const { return search ? search->long_name() : std::string_view(); }
 };
 
 /// What get disk free space reports. 64-bit, since host volumes outgrow DOS's 16-bit fields.

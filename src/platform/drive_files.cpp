@@ -24,6 +24,10 @@ class filtered_search final : public find_search {
     return false;
   }
 
+  std::string_view long_name() const override {
+    return source_ ? source_->long_name() : std::string_view();
+  }
+
  private:
   std::unique_ptr<find_search> source_;
   name_pattern pattern_;

@@ -59,6 +59,12 @@ class host_search final : public find_search {
     return false;
   }
 
+  std::string_view long_name() const override {
+    // The name delivered last is the one before at_; the dots come before any.
+    if (dots_left_ > 0 || at_ == 0 || !names_) return {};
+    return names_->host_name(at_ - 1);
+  }
+
  private:
   bool next_dot(file_entry& entry) {
     const bool dot = dots_left_-- == 2;

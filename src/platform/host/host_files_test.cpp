@@ -109,6 +109,24 @@ TEST(host_drives, typed_names_match_8_3_names_first_then_host_names_in_any_case)
   }
 }
 
+TEST(host_drives, each_entry_comes_with_its_host_name_as_its_long_name) {
+  temp_folder t;
+  t.make_file("sub/CMakeLists.txt");
+  t.make_file("sub/readme.txt");
+  const auto files = files_over({{'D', t.path()}});
+  std::map<std::string, std::string> long_names;
+  find_record record;
+  for (bool more = files->find_first("D:\\SUB\\*.*", every_attribute, record); more;
+       more = files->find_next(record)) {
+    long_names[std::string(record.entry.name_view())] = record.long_name();
+  }
+  EXPECT_EQ(long_names, (std::map<std::string, std::string>{{".", ""},
+                                                            {"..", ""},
+                                                            {"CMAKEL~1.TXT", "CMakeLists.txt"},
+                                                            {"README.TXT", "readme.txt"}}));
+  EXPECT_EQ(record.long_name(), "");  // the search is over
+}
+
 TEST(host_drives, dot_dot_never_leaves_the_folder_a_drive_maps) {
   temp_folder t;
   t.make_file("drive/sub/f.txt");
