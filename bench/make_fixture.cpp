@@ -44,7 +44,8 @@ std::string file_name(std::uint64_t i) {
   if (short_names_only || i % 2 == 0) {
     std::snprintf(name, sizeof name, "F%07llu.DAT", static_cast<unsigned long long>(i));
   } else {
-    std::snprintf(name, sizeof name, "Long Mixed Name %llu.data", static_cast<unsigned long long>(i));
+    std::snprintf(name, sizeof name, "Long Mixed Name %llu.data",
+                  static_cast<unsigned long long>(i));
   }
   return name;
 }

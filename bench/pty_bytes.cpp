@@ -43,8 +43,8 @@ std::size_t drain(int master, int rows, int quiet_ms, int first_ms = 0) {
 
 int main(int argc, char** argv) {
   const std::map<std::string, std::string> keys = {
-      {"down", "\x1b[B"}, {"up", "\x1b[A"},   {"pgdn", "\x1b[6~"}, {"pgup", "\x1b[5~"},
-      {"home", "\x1b[H"}, {"end", "\x1b[F"},  {"enter", "\r"},     {"esc", "\x1b"},
+      {"down", "\x1b[B"}, {"up", "\x1b[A"},  {"pgdn", "\x1b[6~"}, {"pgup", "\x1b[5~"},
+      {"home", "\x1b[H"}, {"end", "\x1b[F"}, {"enter", "\r"},     {"esc", "\x1b"},
   };
   if (argc < 4) {
     std::fprintf(stderr, "usage: pty_bytes <rows> <key>... -- <command> [args]\n");

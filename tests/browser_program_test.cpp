@@ -79,7 +79,8 @@ bool shows_browser(const std::vector<std::string>& coloured, const tree_drive& d
   for (int i = 0; i < pane_rows; ++i) {
     const std::string& shown = coloured[static_cast<std::size_t>(i)];
     const int line = top + i;
-    const std::string expected = i < page_rows && line < drive.count() ? drive.lines[static_cast<std::size_t>(line)] : "";
+    const std::string expected =
+        i < page_rows && line < drive.count() ? drive.lines[static_cast<std::size_t>(line)] : "";
     if (without_colours(shown) != expected) return false;
     const bool reverse = shown.find("\x1b[7m") != std::string::npos;
     if (reverse != (i == row)) return false;

@@ -17,7 +17,8 @@ const std::string erased = std::string(78, ' ') + "\n";
 
 std::string help_text_from(int first, int last) {
   std::string text;
-  for (int i = first; i <= last; ++i) text += std::string(help_lines[static_cast<std::size_t>(i - 1)]) + "\n";
+  for (int i = first; i <= last; ++i)
+    text += std::string(help_lines[static_cast<std::size_t>(i - 1)]) + "\n";
   return text;
 }
 
@@ -50,9 +51,8 @@ TEST(help_program, keys_from_a_pipe_go_on_and_end_of_input_is_enter) {
   // An arrow key at the first pause, then nothing: the second pause takes Enter.
   const auto result = run_vux_program({"-h"}, "\x1b[B");
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.output, "\n" + help_text_from(1, 24) + prompt + erased +
-                               help_text_from(25, 48) + prompt + erased +
-                               help_text_from(49, 67));
+  EXPECT_EQ(result.output, "\n" + help_text_from(1, 24) + prompt + erased + help_text_from(25, 48) +
+                               prompt + erased + help_text_from(49, 67));
 }
 
 TEST(help_program, no_standard_input_at_all) {

@@ -138,9 +138,8 @@ TEST(listing_program, escape_at_a_pause_still_gives_the_totals) {
 TEST(listing_program, an_extended_key_at_a_pause_goes_on) {
   const numbered_drive drive(100);
   const auto result = run_vux_program(drive.call({}, "\x1b[B"));
-  EXPECT_EQ(shape_of(result.output),
-            page(0, 24, 24, 100) + " P " + page(48, 24, 24, 100) + " P " + page(96, 2, 2, 100) +
-                " T");
+  EXPECT_EQ(shape_of(result.output), page(0, 24, 24, 100) + " P " + page(48, 24, 24, 100) + " P " +
+                                         page(96, 2, 2, 100) + " T");
 }
 
 TEST(listing_program, nothing_to_list) {
@@ -150,8 +149,8 @@ TEST(listing_program, nothing_to_list) {
   struct nothing_case {
     std::vector<std::string> args;
   };
-  const nothing_case cases[] = {{{"*.c"}}, {{"\\MISSING\\"}}, {{"EMPTY\\*.C"}}, {{"Q:"}},
-                                {{"-av"}}, {{"ONLY.TXT\\"}}};
+  const nothing_case cases[] = {{{"*.c"}}, {{"\\MISSING\\"}}, {{"EMPTY\\*.C"}},
+                                {{"Q:"}},  {{"-av"}},         {{"ONLY.TXT\\"}}};
   for (const auto& c : cases) {
     program_call call;
     call.args = c.args;

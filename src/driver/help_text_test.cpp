@@ -36,7 +36,8 @@ TEST(help_text, layout) {
     EXPECT_EQ(line[26], ' ') << "line " << number;
     EXPECT_NE(line[27], ' ') << "line " << number;
   }
-  EXPECT_STREQ(help_lines[12], "   -d    vux a*.* - d      sort by date and time, oldest file first");
+  EXPECT_STREQ(help_lines[12],
+               "   -d    vux a*.* - d      sort by date and time, oldest file first");
   EXPECT_STREQ(help_lines[15], "The following options are not case sensative");
   EXPECT_EQ(std::strncmp(help_lines[48], "    NOTE : ", 11), 0);
   EXPECT_EQ(std::strncmp(help_lines[56], "EXAMPLES : ", 11), 0);

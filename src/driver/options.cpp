@@ -11,8 +11,7 @@ namespace {
 
 constexpr int min_page_lines = 10;
 
-void store_file_argument(run_settings& settings, const std::string& arg,
-                         bool& taking_exclusions) {
+void store_file_argument(run_settings& settings, const std::string& arg, bool& taking_exclusions) {
   std::string upper = arg;
   upper_case_ascii(upper);
   if (taking_exclusions) {
@@ -36,8 +35,7 @@ void apply_option(run_settings& settings, const std::string& arg, bool& taking_e
     case 'P': settings.sort.key = sort_key::position; return;
     case 'H': settings.show_help = true; return;
     case 'L':
-      settings.page_lines = std::max(read_decimal(std::string_view(arg).substr(2)),
-                                     min_page_lines);
+      settings.page_lines = std::max(read_decimal(std::string_view(arg).substr(2)), min_page_lines);
       return;
     case 'T': settings.tree_mode = true; return;
     case 'V': settings.view_mode = !settings.view_mode; return;

@@ -32,9 +32,9 @@ TEST(options, sort_letters) {
       {{"-e"}, sort_key::extension, false},
       {{"-E"}, sort_key::extension, false},
       {{"/p"}, sort_key::position, false},
-      {{"-sx"}, sort_key::size, false},            // only the letter counts
-      {{"-S", "-e"}, sort_key::extension, true},   // -e keeps the direction of -S
-      {{"-D", "-d"}, sort_key::date, false},       // the last one wins
+      {{"-sx"}, sort_key::size, false},           // only the letter counts
+      {{"-S", "-e"}, sort_key::extension, true},  // -e keeps the direction of -S
+      {{"-D", "-d"}, sort_key::date, false},      // the last one wins
       {{"/S"}, sort_key::size, true},
   };
   for (const auto& c : cases) {
@@ -209,10 +209,20 @@ TEST(decimal_number, reads_like_atoi_without_wrapping) {
     int value;
   };
   const number_case cases[] = {
-      {"", 0},         {"1", 1},         {"  \t42", 42},   {"-7", -7},
-      {"+8", 8},       {"12abc", 12},    {"word", 0},      {"--1", 0},
-      {" - 1", 0},     {"\n5", 0},       {"0", 0},         {"65536", 65536},
-      {"2147483648", 2147483647}, {"-2147483649", -2147483647 - 1},
+      {"", 0},
+      {"1", 1},
+      {"  \t42", 42},
+      {"-7", -7},
+      {"+8", 8},
+      {"12abc", 12},
+      {"word", 0},
+      {"--1", 0},
+      {" - 1", 0},
+      {"\n5", 0},
+      {"0", 0},
+      {"65536", 65536},
+      {"2147483648", 2147483647},
+      {"-2147483649", -2147483647 - 1},
   };
   for (const auto& c : cases) EXPECT_EQ(read_decimal(c.text), c.value) << '"' << c.text << '"';
 }

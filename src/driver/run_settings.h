@@ -12,7 +12,7 @@ namespace vux {
 
 /// What the command line and the environment chose for one run.
 struct run_settings {
-  std::vector<std::string> search_specs;  // upper-cased, as typed; none means "*"
+  std::vector<std::string> search_specs;      // upper-cased, as typed; none means "*"
   std::vector<std::string> exclude_patterns;  // upper-cased
   sort_rule sort;
   attr_selection attrs;

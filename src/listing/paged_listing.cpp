@@ -40,8 +40,7 @@ listing_totals write_paged_listing(page_io& io, const disk_figures& disk,
   return totals;
 }
 
-std::string totals_line(const listing_totals& totals, const disk_figures& disk,
-                        std::size_t count) {
+std::string totals_line(const listing_totals& totals, const disk_figures& disk, std::size_t count) {
   const std::string kb = format_kb(totals, disk.cluster_bytes);
   char line[160];
   std::snprintf(line, sizeof line,

@@ -19,7 +19,6 @@ listing_totals write_paged_listing(page_io& io, const disk_figures& disk,
 
 /// "  <bytes> Bytes in <count> Files   <kb> K Disk Usage   <free> Bytes Free"; the fields
 /// keep their widths and widen for large values.
-std::string totals_line(const listing_totals& totals, const disk_figures& disk,
-                        std::size_t count);
+std::string totals_line(const listing_totals& totals, const disk_figures& disk, std::size_t count);
 
 }  // namespace vux

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace vux {
 
 bool pause_prompt(console& con) {

@@ -160,9 +160,9 @@ TEST(view_list, the_first_screen_goes_below_the_earlier_output) {
 TEST(view_list, one_line_moves_agree_with_a_full_redraw) {
   std::mt19937 random(7);
   // Page keys last, so that some sequences can leave them out.
-  const key choices[] = {keys::up, keys::down,         keys::up,   keys::down,
-                         keys::up, keys::down,         keys::f1,   character_key('x'),
-                         keys::home, keys::end, keys::page_up, keys::page_down};
+  const key choices[] = {keys::up,   keys::down, keys::up,      keys::down,
+                         keys::up,   keys::down, keys::f1,      character_key('x'),
+                         keys::home, keys::end,  keys::page_up, keys::page_down};
   for (const int page_lines : {10, 25, 60}) {
     for (const int earlier : {0, 3, 40}) {
       for (const int count : {21, 60, 102, 257}) {
@@ -180,7 +180,8 @@ TEST(view_list, one_line_moves_agree_with_a_full_redraw) {
           for (int step = 0; step < 80; ++step) {
             const key pressed = choices[random() % (with_page_keys ? 12 : 8)];
             if (!pressed.extended()) continue;
-            redrawn = redrawn || (pressed != keys::up && pressed != keys::down && pressed != keys::f1);
+            redrawn =
+                redrawn || (pressed != keys::up && pressed != keys::down && pressed != keys::f1);
             view_scan_key(rig.io, cells, view, pressed);
           }
           screen_run fresh(25, page_lines);

@@ -58,7 +58,8 @@ TEST(view_listing, the_summary_cells_follow_the_last_entry) {
   disk_figures disk;
   disk.cluster_bytes = 512;
   disk.space.free_clusters = 3;
-  const std::optional<listing_totals> totals = list_entries(rig.io, disk, numbered_entries(3), true);
+  const std::optional<listing_totals> totals =
+      list_entries(rig.io, disk, numbered_entries(3), true);
   ASSERT_TRUE(totals);
   EXPECT_EQ(totals->total_bytes, 6u);
   EXPECT_EQ(rig.row_text(22).substr(0, 5), "N0000");

@@ -20,8 +20,7 @@ struct sort_rule {
 
 /// A comparison rule: greater than 0 when `first` belongs after `second`. Only the size and
 /// date rules read `descending`.
-using sort_comparator = int (*)(const file_entry& first, const file_entry& second,
-                                bool descending);
+using sort_comparator = int (*)(const file_entry& first, const file_entry& second, bool descending);
 
 /// Names byte by byte as unsigned values: -1, 0 or +1; a prefix is the smaller.
 int compare_names(std::string_view first, std::string_view second);

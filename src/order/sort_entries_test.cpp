@@ -78,7 +78,10 @@ TEST(sort_entries, orders) {
        {sort_key::extension},
        {{"B.C"}, {".."}, {"README"}, {"A.C"}, {"."}, {"B.ASM"}, {"MAKEFILE"}, {"X.1"}},
        {"MAKEFILE", "README", ".", "..", "X.1", "B.ASM", "A.C", "B.C"}},
-      {"-e ignores the direction", {sort_key::extension, true}, {{"B.C"}, {"A.C"}, {"Z"}}, {"Z", "A.C", "B.C"}},
+      {"-e ignores the direction",
+       {sort_key::extension, true},
+       {{"B.C"}, {"A.C"}, {"Z"}},
+       {"Z", "A.C", "B.C"}},
       {"-p: the scan's order, dots included",
        {sort_key::position},
        {{"Z"}, {".."}, {"A"}, {"."}},
@@ -158,7 +161,7 @@ std::vector<file_entry> random_table(std::mt19937& random, int count) {
 
 TEST(sort_entries, gives_the_exchange_sort_order) {
   const std::pair<const char*, sort_key> sort_keys[] = {
-      {"position", sort_key::position}, {"name", sort_key::name}, {"date", sort_key::date},
+      {"position", sort_key::position}, {"name", sort_key::name},     {"date", sort_key::date},
       {"size", sort_key::size},         {"ext", sort_key::extension},
   };
   std::mt19937 random(20260107);

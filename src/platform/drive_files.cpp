@@ -63,7 +63,7 @@ bool drive_files::find_next(find_record& record) {
 }
 
 std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> drive,
-                                                         std::string_view search_dir) {
+                                                           std::string_view search_dir) {
   const int index = drive.value_or(drives_->current_drive());
   dos_drive* asked = drives_->drive(index);
   if (asked == nullptr) return std::nullopt;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_files.h"
 #include "platform/dos_drive.h"
+#include "platform/dos_files.h"
 
 namespace vux {
 

@@ -36,8 +36,8 @@ struct mapped_drives {
   drive_files files;
 
   explicit mapped_drives(const std::string& current)
-      : files(std::make_unique<drive_table>(drive_settings{{{'C', c_root.path()}, {'A', a_root.path()}},
-                                         c_root.make_folder(current)})) {
+      : files(std::make_unique<drive_table>(drive_settings{
+            {{'C', c_root.path()}, {'A', a_root.path()}}, c_root.make_folder(current)})) {
     a_root.make_folder("SUB");
   }
 };

@@ -209,9 +209,9 @@ TEST(browse_tree, moves_agree_with_a_full_redraw) {
         view.height = std::min(page_lines, 25);
         draw_tree_page(rig.io, rig.tree_lines, 0, 0, view.highlight, view.height);
         // Page keys last, so that some sequences can leave them out.
-        const key moves[] = {keys::up, keys::down, keys::up,  keys::down,    keys::up,
-                             keys::down, keys::f1, keys::home, keys::end, keys::page_up,
-                             keys::page_down};
+        const key moves[] = {keys::up,  keys::down,    keys::up,       keys::down,
+                             keys::up,  keys::down,    keys::f1,       keys::home,
+                             keys::end, keys::page_up, keys::page_down};
         const unsigned choices = trial % 2 == 0 ? 7 : 11;
         for (int step = 0; step < 120; ++step) {
           tree_scan_key(rig.io, rig.tree_lines, view, moves[random() % choices]);
@@ -221,8 +221,7 @@ TEST(browse_tree, moves_agree_with_a_full_redraw) {
           ASSERT_LE(view.top, std::max(0, lines - view.height)) << name;
         }
         browser_rig fresh(lines, page_lines);
-        draw_tree_page(fresh.io, fresh.tree_lines, view.top, view.row, view.highlight,
-                       view.height);
+        draw_tree_page(fresh.io, fresh.tree_lines, view.top, view.row, view.highlight, view.height);
         EXPECT_TRUE(testing::same_cells(rig.model(), fresh.model())) << name;
       }
     }

@@ -31,7 +31,7 @@ bool counting_files::find_next(find_record&) {
 }
 
 std::optional<disk_space> counting_files::get_disk_free_space(std::optional<int>,
-                                                            std::string_view) {
+                                                              std::string_view) {
   ++calls;
   return std::nullopt;
 }

@@ -60,12 +60,14 @@ program_result run_vux_program(const program_call& call) {
     input_open = false;
   }
   // The writer must not die if the program stops reading.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   bool out_open = true, err_open = true;
   while (out_open || err_open) {
-    pollfd fds[3] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0},
+    pollfd fds[3] = {{out_pipe[0], POLLIN, 0},
+                     {err_pipe[0], POLLIN, 0},
                      {input_open ? in_pipe[1] : -1, POLLOUT, 0}};
     if (poll(fds, 3, -1) < 0) {
       if (errno == EINTR) continue;
@@ -82,8 +84,8 @@ program_result run_vux_program(const program_call& call) {
       }
     }
     if (input_open && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const ssize_t put = write(in_pipe[1], call.input.data() + input_at,
-                                call.input.size() - input_at);
+      const ssize_t put =
+          write(in_pipe[1], call.input.data() + input_at, call.input.size() - input_at);
       if (put > 0) input_at += static_cast<std::size_t>(put);
       if (put < 0 || input_at == call.input.size()) {
         close(in_pipe[1]);

@@ -20,8 +20,7 @@ bool is_fat_partition_type(std::uint8_t type) {
     case 0x0C:  // FAT32, LBA
     case 0x0E:  // FAT16, LBA
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -35,12 +34,9 @@ std::optional<fat_geometry> read_volume_at(const fat_image_source& image, std::u
 
 std::uint64_t fat_entry_bytes(fat_kind kind, std::uint64_t entries) {
   switch (kind) {
-    case fat_kind::fat12:
-      return (entries * 3 + 1) / 2;
-    case fat_kind::fat16:
-      return entries * 2;
-    case fat_kind::fat32:
-      return entries * 4;
+    case fat_kind::fat12: return (entries * 3 + 1) / 2;
+    case fat_kind::fat16: return entries * 2;
+    case fat_kind::fat32: return entries * 4;
   }
   return 0;
 }

@@ -109,13 +109,9 @@ std::optional<fat_entry> fat_directory_cursor::next() {
     ++slot_;
     fat_entry found;
     switch (decode_fat_slot(slot, geometry_.kind, found)) {
-      case fat_slot::end:
-        ended_ = true;
-        break;
-      case fat_slot::passed_over:
-        break;
-      case fat_slot::entry:
-        return found;
+      case fat_slot::end: ended_ = true; break;
+      case fat_slot::passed_over: break;
+      case fat_slot::entry: return found;
     }
   }
   return std::nullopt;

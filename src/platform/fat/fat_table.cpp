@@ -47,12 +47,9 @@ std::optional<std::uint32_t> fat_table::entry(std::uint32_t cluster) {
     value |= std::uint32_t{(*bytes)[offset + i]} << (8 * i);
   }
   switch (geometry_.kind) {
-    case fat_kind::fat12:
-      return (cluster & 1) != 0 ? value >> 4 : value & 0x0FFF;
-    case fat_kind::fat16:
-      return value;
-    case fat_kind::fat32:
-      return value & 0x0FFFFFFF;
+    case fat_kind::fat12: return (cluster & 1) != 0 ? value >> 4 : value & 0x0FFF;
+    case fat_kind::fat16: return value;
+    case fat_kind::fat32: return value & 0x0FFFFFFF;
   }
   return std::nullopt;
 }

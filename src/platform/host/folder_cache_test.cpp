@@ -8,9 +8,8 @@ namespace {
 std::shared_ptr<const folder_table> table_of(int names) {
   name_list list;
   for (int i = 0; i < names; ++i) list.add("n" + std::to_string(i));
-  return std::make_shared<const folder_table>(std::move(list),
-                                              std::vector<unsigned char>(
-                                                  static_cast<std::size_t>(names), 0));
+  return std::make_shared<const folder_table>(
+      std::move(list), std::vector<unsigned char>(static_cast<std::size_t>(names), 0));
 }
 
 TEST(folder_cache, lets_the_least_recently_used_go_first) {

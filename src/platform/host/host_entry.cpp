@@ -19,14 +19,10 @@ std::uint8_t type_attribute(mode_t mode) {
 
 std::uint8_t d_type_attribute(unsigned char d_type) {
   switch (d_type) {
-    case DT_DIR:
-      return attr_directory;
-    case DT_REG:
-      return attr_archive;
-    case DT_UNKNOWN:
-      return 0;
-    default:
-      return attr_system;
+    case DT_DIR: return attr_directory;
+    case DT_REG: return attr_archive;
+    case DT_UNKNOWN: return 0;
+    default: return attr_system;
   }
 }
 

@@ -1,6 +1,3 @@
-#include "platform/drive_files.h"
-#include "platform/host/drive_table.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -20,6 +17,8 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/drive_files.h"
+#include "platform/host/drive_table.h"
 #include "support/local_time.h"
 #include "support/temp_folder.h"
 
@@ -448,7 +447,8 @@ TEST(host_drives, free_space_is_that_of_the_folder_searched) {
     EXPECT_EQ(space->total_clusters, vfs.f_blocks) << what;
   };
   expect_figures_of(files->get_disk_free_space(drive_d, "D:\\SUB"), t / "sub", "a folder of D:");
-  expect_figures_of(files->get_disk_free_space(std::nullopt, ""), t.path(), "the current drive's root");
+  expect_figures_of(files->get_disk_free_space(std::nullopt, ""), t.path(),
+                    "the current drive's root");
   expect_figures_of(files->get_disk_free_space(drive_d, "D:\\NOSUCH"), t.path(),
                     "a folder that is not there: the drive's root");
   expect_figures_of(files->get_disk_free_space(drive_d, "E:\\SUB"), t.path(),
@@ -456,7 +456,8 @@ TEST(host_drives, free_space_is_that_of_the_folder_searched) {
   for (const int invalid : {-1, 4, 16, 26, 1000}) {
     EXPECT_FALSE(files->get_disk_free_space(invalid, "")) << "drive " << invalid;
   }
-  EXPECT_FALSE(files_over({{'C', t / "nothing"}})->get_disk_free_space(std::nullopt, "")) << "C: invalid";
+  EXPECT_FALSE(files_over({{'C', t / "nothing"}})->get_disk_free_space(std::nullopt, ""))
+      << "C: invalid";
 
   // A host drive spans file systems: each folder answers for its own.
   const auto host = files_over({});

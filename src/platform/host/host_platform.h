@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/platform.h"
 #include "platform/terminal/host_console.h"
 #include "platform/terminal/host_terminal.h"
-#include "platform/platform.h"
 #include "platform/terminal/terminal_video.h"
 
 namespace vux {

@@ -39,10 +39,12 @@ std::optional<key> key_of_letter(char letter) {
 // Keys of the "ESC [ n ~" form, by n.
 std::optional<key> key_of_tilde_number(int n) {
   switch (n) {
-    case 1: case 7: return keys::home;
+    case 1:
+    case 7: return keys::home;
     case 2: return keys::insert;
     case 3: return keys::delete_key;
-    case 4: case 8: return keys::end;
+    case 4:
+    case 8: return keys::end;
     case 5: return keys::page_up;
     case 6: return keys::page_down;
     case 11: return keys::f1;  // F1 to F4 on some terminals
@@ -89,8 +91,8 @@ decoded_key decode_csi(std::string_view pending, bool waited_out) {
     const std::size_t length = i + 1;
     if (byte < 0x40 || byte > 0x7e) return dropped(i);  // not a sequence after all
     if (byte == 'Z') return pressed(keys::shift_tab, length);
-    const std::optional<key> named = byte == '~' ? key_of_tilde_number(first_number)
-                                                 : key_of_letter(static_cast<char>(byte));
+    const std::optional<key> named =
+        byte == '~' ? key_of_tilde_number(first_number) : key_of_letter(static_cast<char>(byte));
     return named ? pressed(*named, length) : dropped(length);
   }
   if (pending.size() >= longest_sequence) return dropped(pending.size());
@@ -116,7 +118,7 @@ decoded_key decode_key(std::string_view pending, bool waited_out) {
     if (pending[1] == 'O') return decode_ss3(pending, waited_out);
     return pressed(keys::escape, 1);  // ESC then an ordinary key, or ESC ESC
   }
-  if (first == '\n') return pressed(keys::enter, 1);     // a pipe's and Ctrl-J's Enter
+  if (first == '\n') return pressed(keys::enter, 1);    // a pipe's and Ctrl-J's Enter
   if (first == '\0') return pressed(keys::ctrl_at, 1);  // as DOS reports it
   return pressed(character_key(static_cast<std::uint8_t>(first)), 1);
 }
