@@ -176,7 +176,7 @@ TEST(screen_program, suspended_with_the_terminal_restored_and_resumed_in_raw_mod
   ASSERT_TRUE(s.wait_for_prompt());
   expect_line_mode(s);
   s.run("fg");
-  s.wait_settled();
+  ASSERT_TRUE(s.wait_for_raw_mode());
   s.type("x");  // one key, no Enter: only raw mode passes it on at once
   ASSERT_TRUE(wait_for_pause(s, 48));
   s.send("Escape");

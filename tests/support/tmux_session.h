@@ -74,9 +74,9 @@ class tmux_session {
   /// Waits until `ready` holds for the pane's rows; `what` names it in a failure.
   bool wait_for_screen(const std::function<bool(const std::vector<std::string>&)>& ready,
                        std::string_view what, std::chrono::milliseconds timeout = 5s);
-  /// Waits until the pane has not changed for `quiet`.
-  void wait_settled(std::chrono::milliseconds quiet = 150ms,
-                    std::chrono::milliseconds timeout = 5s);
+  /// Waits until the pane's terminal is in raw mode (no line editing, no echo), as a program
+  /// that reads its keys one by one has put it.
+  bool wait_for_raw_mode(std::chrono::milliseconds timeout = 5s);
   /// Waits until the program has ended and the shell's prompt waits on the cursor's row.
   bool wait_for_prompt(std::chrono::milliseconds timeout = 5s);
 
