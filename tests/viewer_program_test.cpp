@@ -2,52 +2,27 @@
 // a mapped drive that holds numbered files, so that the screen tells which cell is where.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/numbered_drive.h"
 #include "support/run_program.h"
-#include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace vux {
 namespace {
 
-using testing::temp_folder;
-using testing::tmux_options;
+using testing::numbered_drive;
 using testing::tmux_session;
 
-// `count` files at the root of a drive: sorted by name, entry i is the file named i.
-struct numbered_drive {
-  explicit numbered_drive(int count) : count(count) {
-    const int digits = count > 1000 ? 4 : 3;
-    for (int i = 0; i < count; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "n%0*d", digits, i);
-      folder.make_file(name, "x");
-    }
-  }
-
-  tmux_options options(int rows = 25) const {
-    tmux_options o;
-    o.rows = rows;
-    o.working_dir = folder.path();
-    o.env["VUX_DRIVE_C"] = folder.path();
-    return o;
-  }
-
-  int cells() const { return count + 2; }
-
-  temp_folder folder;
-  int count;
-};
+// The viewer's cells: the entries, then the two summary cells.
+int cells(const numbered_drive& drive) { return drive.count + 2; }
 
 // A cell's index from its text: an entry by its name's number, the summary cells as the two
 // after the last entry; -1 for none.
 int cell_index(const std::string& text, int count) {
-  if (text.empty()) return -1;
-  if (text[0] == 'N') return std::stoi(text.substr(1, text.find(' ')));
+  if (const int entry = numbered_drive::index_of(text); entry >= 0) return entry;
   if (text.find("Bytes in") != std::string::npos) return count;
   if (text.find("Disk Space") != std::string::npos) return count + 1;
   return -1;
@@ -74,9 +49,11 @@ std::vector<std::string> page(int top, int rows, int cells) {
 
 bool shows(const std::vector<std::string>& screen, int from_row,
            const std::vector<std::string>& expected, int count) {
-  if (from_row < 0 || from_row + expected.size() > screen.size()) return false;
+  if (from_row < 0) return false;
+  const auto first = static_cast<std::size_t>(from_row);
+  if (first + expected.size() > screen.size()) return false;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (cells_of(screen[from_row + i], count) != expected[i]) return false;
+    if (cells_of(screen[first + i], count) != expected[i]) return false;
   }
   return true;
 }
@@ -85,7 +62,7 @@ bool wait_for_page(tmux_session& s, const numbered_drive& drive, int top, int ro
                    int from_row = 0) {
   return s.wait_for_screen(
       [&](const auto& screen) {
-        return shows(screen, from_row, page(top, rows, drive.cells()), drive.count);
+        return shows(screen, from_row, page(top, rows, cells(drive)), drive.count);
       },
       "the page from cell " + std::to_string(top) + " on row " + std::to_string(from_row));
 }
@@ -104,7 +81,7 @@ void press(tmux_session& s, const std::string& key, int times = 1) {
 void expect_page_above_the_prompt(tmux_session& s, const numbered_drive& drive, int top) {
   ASSERT_TRUE(s.wait_for_prompt());
   EXPECT_EQ(s.cursor().row, 24);
-  auto expected = page(top, 25, drive.cells());
+  auto expected = page(top, 25, cells(drive));
   expected.erase(expected.begin());
   EXPECT_TRUE(shows(s.screen(), 0, expected, drive.count)) << s.dump();
 }
@@ -274,19 +251,15 @@ TEST(viewer_program, esc_enter_and_the_end_of_input_end_it_with_the_terminal_res
 // Redirected, the viewer's pages go to the output as plain rows and the keys still count.
 TEST(viewer_program, redirected_output_gets_the_pages_as_plain_rows) {
   numbered_drive drive(100);
-  testing::program_call call;
-  call.args = {"-v"};
-  call.env["VUX_DRIVE_C"] = drive.folder.path();
-  call.working_dir = drive.folder.path();
-  call.input = "\x1b[B\x1b[6~";  // Down, PgDn, then the end of input ends it
-  const auto result = testing::run_vux_program(call);
+  // Down, PgDn, then the end of input ends it.
+  const auto result = testing::run_vux_program(drive.call({"-v"}, "\x1b[B\x1b[6~"));
   EXPECT_EQ(result.exit_code, 0);
   ASSERT_EQ(result.output.substr(0, 2), "\n+");
   std::istringstream rows(result.output.substr(3));
   std::vector<std::string> shown;
   for (std::string row; std::getline(rows, row);) shown.push_back(cells_of(row, drive.count));
-  auto expected = page(0, 25, drive.cells());
-  const auto second = page(26, 25, drive.cells());
+  auto expected = page(0, 25, cells(drive));
+  const auto second = page(26, 25, cells(drive));
   expected.insert(expected.end(), second.begin(), second.end());
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
