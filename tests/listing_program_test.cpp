@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drive_c.h"
 #include "support/numbered_drive.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -16,8 +17,8 @@
 namespace vux {
 namespace {
 
+using testing::call_on_drive_c;
 using testing::numbered_drive;
-using testing::program_call;
 using testing::run_vux_program;
 using testing::temp_folder;
 using testing::tmux_session;
@@ -125,11 +126,7 @@ TEST(listing_program, nothing_to_list) {
   const nothing_case cases[] = {{{"*.c"}}, {{"\\MISSING\\"}}, {{"EMPTY\\*.C"}},
                                 {{"Q:"}},  {{"-av"}},         {{"ONLY.TXT\\"}}};
   for (const auto& c : cases) {
-    program_call call;
-    call.args = c.args;
-    call.env["VUX_DRIVE_C"] = root.path();
-    call.working_dir = root.path();
-    const auto result = run_vux_program(call);
+    const auto result = run_vux_program(call_on_drive_c(root.path(), c.args));
     EXPECT_EQ(result.exit_code, 0) << c.args[0];
     EXPECT_EQ(result.output, "\nNo files found.\n") << c.args[0];
   }
@@ -145,11 +142,7 @@ TEST(listing_program, a_folder_it_may_not_read) {
   std::filesystem::copy_file(testing::vux_binary(), binary);
   const auto answer = testing::run_unprivileged([&] {
     setenv("VUX_BINARY", binary.c_str(), 1);
-    program_call call;
-    call.args = {"LOCKED\\"};
-    call.env["VUX_DRIVE_C"] = root.path();
-    call.working_dir = root.path();
-    const auto result = run_vux_program(call);
+    const auto result = run_vux_program(call_on_drive_c(root.path(), {"LOCKED\\"}));
     return result.exit_code == 0 && result.output == "\nNo files found.\n";
   });
   ASSERT_TRUE(answer.has_value());
@@ -176,10 +169,7 @@ TEST(listing_program, totals_past_32_bits_are_exact) {
     // Sparse: the sizes count, not the bytes written.
     ASSERT_EQ(truncate(root.make_file(name).c_str(), two_gib), 0) << name;
   }
-  program_call call;
-  call.env["VUX_DRIVE_C"] = root.path();
-  call.working_dir = root.path();
-  const auto result = run_vux_program(call);
+  const auto result = run_vux_program(call_on_drive_c(root.path(), {}));
   EXPECT_EQ(result.exit_code, 0);
   const std::size_t totals = result.output.rfind('\n') + 1;
   // 6 GiB, 4 GiB past what 32 bits hold, in clusters of any power of two up to 2 GiB.

@@ -2,11 +2,11 @@
 // a mapped drive that holds numbered files, so that the screen tells which cell is where.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/numbered_drive.h"
+#include "support/output_lines.h"
 #include "support/run_program.h"
 #include "support/tmux_session.h"
 
@@ -67,15 +67,6 @@ bool wait_for_page(tmux_session& s, const numbered_drive& drive, int top, int ro
       "the page from cell " + std::to_string(top) + " on row " + std::to_string(from_row));
 }
 
-void fill_pane(tmux_session& s) {
-  s.run("seq 30");
-  s.wait_for_prompt();
-}
-
-void press(tmux_session& s, const std::string& key, int times = 1) {
-  for (int i = 0; i < times; ++i) s.send(key);
-}
-
 // After the viewer the page stays, moved up one row by the newline that gives the shell its
 // clean bottom row.
 void expect_page_above_the_prompt(tmux_session& s, const numbered_drive& drive, int top) {
@@ -100,7 +91,7 @@ TEST(viewer_program, a_short_list_shows_at_once_and_reads_no_key) {
     SCOPED_TRACE("count " + std::to_string(c.count));
     numbered_drive drive(c.count);
     tmux_session s(drive.options());
-    fill_pane(s);
+    s.fill_with_lines();
     s.run("vux -v");
     ASSERT_TRUE(s.wait_for_prompt());
     EXPECT_EQ(s.cursor().row, 24);
@@ -142,12 +133,12 @@ TEST(viewer_program, count_100_keys) {
   s.send("Down");  // at the end: nothing
   s.send("Up");
   ASSERT_TRUE(wait_for_page(s, drive, 51));
-  press(s, "Up", 11);
+  s.send("Up", 11);
   ASSERT_TRUE(wait_for_page(s, drive, 40));
   s.send("PageDown");
   ASSERT_TRUE(wait_for_page(s, drive, 52));
   s.send("Home");
-  press(s, "Down", 10);
+  s.send("Down", 10);
   ASSERT_TRUE(wait_for_page(s, drive, 10));
   s.send("PageUp");
   ASSERT_TRUE(wait_for_page(s, drive, 0));
@@ -168,11 +159,11 @@ TEST(viewer_program, one_line_moves_and_redraws_agree_whatever_l_says) {
   tmux_session s(drive.options());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
-    fill_pane(s);
+    s.fill_with_lines();
     s.run(std::string("vux -v") + c.option);
     const int origin = 25 - c.rows;  // the first screen ends on the bottom row
     ASSERT_TRUE(wait_for_page(s, drive, 0, c.rows, origin));
-    press(s, "Down", 5);
+    s.send("Down", 5);
     ASSERT_TRUE(wait_for_page(s, drive, 5, c.rows, origin));
     const auto moved = s.screen();
     s.send("PageDown");
@@ -255,9 +246,10 @@ TEST(viewer_program, redirected_output_gets_the_pages_as_plain_rows) {
   const auto result = testing::run_vux_program(drive.call({"-v"}, "\x1b[B\x1b[6~"));
   EXPECT_EQ(result.exit_code, 0);
   ASSERT_EQ(result.output.substr(0, 2), "\n+");
-  std::istringstream rows(result.output.substr(3));
   std::vector<std::string> shown;
-  for (std::string row; std::getline(rows, row);) shown.push_back(cells_of(row, drive.count));
+  for (const auto& row : testing::output_lines(result.output.substr(3))) {
+    shown.push_back(cells_of(row, drive.count));
+  }
   auto expected = page(0, 25, cells(drive));
   const auto second = page(26, 25, cells(drive));
   expected.insert(expected.end(), second.begin(), second.end());

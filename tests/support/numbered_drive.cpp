@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "support/drive_c.h"
+
 namespace vux::testing {
 
 numbered_drive::numbered_drive(int files) : count(files) {
@@ -18,22 +20,10 @@ numbered_drive::numbered_drive(int files) : count(files) {
 }
 
 program_call numbered_drive::call(std::vector<std::string> args, std::string keys) const {
-  program_call c;
-  c.args = std::move(args);
-  c.input = std::move(keys);
-  c.env["VUX_DRIVE_C"] = root.path();
-  c.working_dir = root.path();
-  c.unset_env = {"VUXVIEW"};
-  return c;
+  return call_on_drive_c(root.path(), std::move(args), std::move(keys));
 }
 
-tmux_options numbered_drive::options(int rows) const {
-  tmux_options o;
-  o.rows = rows;
-  o.working_dir = root.path();
-  o.env["VUX_DRIVE_C"] = root.path();
-  return o;
-}
+tmux_options numbered_drive::options(int rows) const { return pane_on_drive_c(root.path(), rows); }
 
 int numbered_drive::index_of(std::string_view cell) {
   if (cell.empty() || cell[0] != 'E') return -1;

@@ -180,12 +180,20 @@ void tmux_session::type(std::string_view text) {
   tmux({"send-keys", "-t", target, "-l", "--", std::string(text)});
 }
 
-void tmux_session::send(const std::string& key) { tmux({"send-keys", "-t", target, key}); }
+void tmux_session::send(const std::string& key, int times) {
+  for (int i = 0; i < times; ++i) tmux({"send-keys", "-t", target, key});
+}
 
 void tmux_session::send_bytes(std::string_view bytes) {
   std::vector<std::string> args{"send-keys", "-t", target, "-H"};
   for (const char byte : bytes) args.push_back(hex_byte(static_cast<unsigned char>(byte)));
   tmux(args);
+}
+
+void tmux_session::fill_with_lines() {
+  run("seq " + std::to_string(options_.rows + 5));
+  wait_for_prompt();
+  if (cursor().row != options_.rows - 1) ADD_FAILURE() << "the pane is not full\n" << dump();
 }
 
 std::vector<std::string> tmux_session::screen() {

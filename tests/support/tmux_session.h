@@ -51,10 +51,13 @@ class tmux_session {
 
   /// Types `text` as it is.
   void type(std::string_view text);
-  /// Presses keys by their tmux names: "Enter", "Escape", "Up", "C-c", "C-z".
-  void send(const std::string& key);
+  /// Presses a key `times` times, by its tmux name: "Enter", "Escape", "Up", "C-c", "C-z".
+  void send(const std::string& key, int times = 1);
   /// Sends raw bytes as if typed, such as "\x1bOA".
   void send_bytes(std::string_view bytes);
+
+  /// Fills the pane with lines of output, so that the next command is typed on its bottom row.
+  void fill_with_lines();
 
   /// The pane's rows, without trailing blanks.
   std::vector<std::string> screen();
