@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks every tracked .cpp and .h file against .clang-format, and fails on the first
-# difference of any file. Versions of clang-format format differently, so the check runs only
-# with the one the tree is formatted with; any other says in one line that it skipped.
+# Checks every tracked .cpp and .h file against .clang-format, and fails naming the files that
+# differ. Versions of clang-format format differently, so the check runs only with the one the
+# tree is formatted with; with any other it says in one line that it skipped.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 pinned=14
