@@ -172,7 +172,8 @@ TEST(listing_program, totals_past_32_bits_are_exact) {
   const auto result = run_vux_program(call_on_drive_c(root.path(), {}));
   EXPECT_EQ(result.exit_code, 0);
   const std::size_t totals = result.output.rfind('\n') + 1;
-  // 6 GiB, 4 GiB past what 32 bits hold, in clusters of any power of two up to 2 GiB.
+  // 6 GiB, past the 4 GiB that 32 bits hold; the disk usage is the same in clusters of any
+  // power of two up to 2 GiB.
   const std::string expected = "  6442450944 Bytes in   3 Files   6291456.0 K Disk Usage   ";
   EXPECT_EQ(result.output.substr(totals, expected.size()), expected) << result.output;
   std::size_t shown = 0;
