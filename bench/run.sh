@@ -68,10 +68,29 @@ time_group() {
   done
 }
 
+# check_listing <folder> <count>: one listing of the folder as it is timed, with no keys to
+# read, holds every entry and no pause (the program tests show this on smaller folders).
+check_listing() {
+  local out="$work/listing.txt"
+  VUX_DRIVE_D=$1 "$vux" -p -l1000000 D: </dev/null >"$out"
+  local entries pauses
+  # After the row count's empty line, rows of one or two entries, then the totals line.
+  entries=$(awk 'NR > 1 && !/ Bytes in / { n += substr($0, 39, 3) == " | " ? 2 : 1 }
+                 END { print n + 0 }' "$out")
+  pauses=$(grep -c 'Press any key' "$out" || true)
+  if [ "$entries" != "$2" ] || [ "$pauses" != 0 ] || ! grep -q " Bytes in $2 Files " "$out"; then
+    echo "bench: the listing of $2 files shows $entries entries and $pauses pauses" >&2
+    exit 1
+  fi
+  echo "checked: the listing of $2 files shows all $entries entries and no pause" >&2
+  rm -f "$out"
+}
+
 for size in $flat_sizes; do
   dir="$work/flat$size"
   echo "making a folder of $size files" >&2
   "$build/make_fixture" flat "$dir" "$size"
+  check_listing "$dir" "$size"
   args=(floor "$build/floor list $dir"
         "vux -p" "$vux -p -l1000000 D:"
         "vux (by name)" "$vux -l1000000 D:"

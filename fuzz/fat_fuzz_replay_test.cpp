@@ -44,7 +44,9 @@ TEST(fat_fuzz_replay, the_seed_images_are_volumes_and_replay_cleanly) {
 }
 
 TEST(fat_fuzz_replay, former_crashes_replay_cleanly) {
-  for (const auto& input : files_in(fuzz_folder / "crashes")) {
+  const auto inputs = files_in(fuzz_folder / "crashes");
+  if (inputs.empty()) GTEST_SKIP() << "fuzz/crashes/ holds no input that once crashed the reader";
+  for (const auto& input : inputs) {
     const auto bytes = contents(input);
     EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0) << input;
   }

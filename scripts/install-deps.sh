@@ -1,16 +1,48 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages named as arguments are installed: installs the missing ones
-# when it can (as root, or through sudo without a password), otherwise names them and fails.
+# Makes sure the Debian packages named as arguments are there: a package counts as there when
+# dpkg has it installed or, on a machine without dpkg, when what it provides is found (its
+# command, or for libgtest-dev its header or CMake config). Installs the missing ones with
+# apt-get when it can (as root, or through sudo without a password), otherwise names them and
+# fails.
 set -euo pipefail
+
+# provides PACKAGE: succeeds when what PACKAGE brings is on this machine.
+provides() {
+  case "$1" in
+    dosfstools) command -v mkfs.fat ;;
+    mtools) command -v mcopy ;;
+    time) command -v /usr/bin/time ;;
+    clang) command -v clang++ ;;
+    libgtest-dev)
+      local place
+      for place in /usr/include/gtest/gtest.h /usr/local/include/gtest/gtest.h \
+        /usr/lib/*/cmake/GTest/GTestConfig.cmake /usr/lib/cmake/GTest/GTestConfig.cmake \
+        /usr/local/lib/cmake/GTest/GTestConfig.cmake; do
+        [ -e "$place" ] && return 0
+      done
+      return 1
+      ;;
+    # cmake, g++, make, tmux, clang-format, exa, lsd, tree: the command is the package's name.
+    *) command -v "$1" ;;
+  esac
+} >/dev/null 2>&1
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
 
 missing=()
 for package in "$@"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+  installed "$package" || provides "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "vux: these packages are needed, and there is no apt-get here to install them:" \
+    "${missing[*]}" >&2
+  echo "vux: install them with this system's package manager, then run this again" >&2
+  exit 1
+fi
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds vux into build/ and runs it in the caller's current directory with the arguments given.
+# Builds the ordinary vux (no sanitizers) into build/ and runs it in the caller's current
+# directory with the arguments given. The tests build apart, in build-test/, so neither build
+# undoes the other.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 "$repo/scripts/install-deps.sh" cmake g++ make
-cmake -S "$repo" -B "$repo/build" -DVUX_TESTS=OFF >/dev/null
+# The options are named each time, so that a build/ configured otherwise becomes this one.
+cmake -S "$repo" -B "$repo/build" -DVUX_TESTS=OFF -DVUX_SANITIZE=OFF -DVUX_WERROR=OFF >/dev/null
 cmake --build "$repo/build" --target vux --parallel "$(nproc)" >/dev/null
 exec "$repo/build/vux" "$@"

@@ -4,11 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/drive_c.h"
+#include "support/output_lines.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
@@ -36,23 +37,11 @@ struct tree_drive {
   }
 
   void read_lines() {
-    testing::program_call call;
-    call.args = {"-t"};
-    call.env["VUX_DRIVE_C"] = folder.path();
-    call.working_dir = folder.path();
-    const auto result = testing::run_vux_program(call);
-    std::istringstream in(result.output.substr(1));  // after the row count's newline
-    lines.clear();
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto result = testing::run_vux_program(testing::call_on_drive_c(folder.path(), {"-t"}));
+    lines = testing::output_lines(result.output.substr(1));  // after the row count's newline
   }
 
-  tmux_options options() const {
-    tmux_options o;
-    o.rows = pane_rows;
-    o.working_dir = folder.path();
-    o.env["VUX_DRIVE_C"] = folder.path();
-    return o;
-  }
+  tmux_options options() const { return testing::pane_on_drive_c(folder.path(), pane_rows); }
 
   int count() const { return static_cast<int>(lines.size()); }
 
@@ -101,10 +90,6 @@ bool wait_for_browser(tmux_session& s, const tree_drive& drive, int top, int row
   return false;
 }
 
-void press(tmux_session& s, const std::string& key, int times = 1) {
-  for (int i = 0; i < times; ++i) s.send(key);
-}
-
 TEST(browser_program, a_tree_shorter_than_a_page) {
   SKIP_WITHOUT_TMUX();
   tree_drive drive(4);
@@ -114,7 +99,7 @@ TEST(browser_program, a_tree_shorter_than_a_page) {
   s.run("vux -t -v");
   ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
   s.send("Up");  // on the first line: nothing moves
-  press(s, "Down", 6);
+  s.send("Down", 6);
   ASSERT_TRUE(wait_for_browser(s, drive, 0, 4));
   s.send("Home");
   ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
@@ -152,18 +137,18 @@ TEST(browser_program, the_edges_of_a_longer_tree) {
   tmux_session s(drive.options());
   s.run("vux -t -v");
   ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
-  press(s, "Down", 26);  // two past the bottom row: the page scrolls
+  s.send("Down", 26);  // two past the bottom row: the page scrolls
   ASSERT_TRUE(wait_for_browser(s, drive, 2, 24));
   s.send("Up");
   ASSERT_TRUE(wait_for_browser(s, drive, 2, 23));
   s.send("PageUp");  // from a top below the page height: the first line
   ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
-  press(s, "Down", 2);
+  s.send("Down", 2);
   s.send("PageDown");
   ASSERT_TRUE(wait_for_browser(s, drive, 25, 2));
   s.send("PageUp");  // from a top of the page height: the row stays
   ASSERT_TRUE(wait_for_browser(s, drive, 0, 2));
-  press(s, "PageDown", 2);  // past the end: the last page, its last line
+  s.send("PageDown", 2);  // past the end: the last page, its last line
   ASSERT_TRUE(wait_for_browser(s, drive, 35, 24));
   s.send("Down");  // on the last line: nothing moves
   s.send("Up");
@@ -187,7 +172,7 @@ TEST(browser_program, moves_and_redraws_agree_whatever_l_says) {
     SCOPED_TRACE(c.option);
     s.run(std::string("vux -t -v") + c.option);
     ASSERT_TRUE(wait_for_browser(s, drive, 0, 0, c.rows));
-    press(s, "Down", c.rows + 3);
+    s.send("Down", c.rows + 3);
     s.send("Up");
     ASSERT_TRUE(wait_for_browser(s, drive, 4, c.rows - 2, c.rows));
     const auto moved = s.screen_with_colours();
@@ -240,7 +225,7 @@ TEST(browser_program, enter_lists_the_picked_folder_in_the_viewer) {
     ASSERT_LT(index, drive.count());
     s.run("clear; vux -t -v");
     ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
-    press(s, "Down", index);
+    s.send("Down", index);
     ASSERT_TRUE(wait_for_browser(s, drive, 0, index));
     s.send("Enter");
     ASSERT_TRUE(s.wait_for_prompt());

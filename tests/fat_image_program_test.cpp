@@ -9,17 +9,18 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/fat_images.h"
+#include "support/output_lines.h"
 #include "support/run_program.h"
 
 namespace vux {
 namespace {
 
 using testing::listed;
+using testing::output_lines;
 using testing::program_call;
 using testing::program_result;
 using testing::run_tool;
@@ -35,13 +36,6 @@ program_result run_on_image(const std::string& image, std::vector<std::string> a
   call.env["VUX_DRIVE_A"] = image;
   call.unset_env = {"VUXVIEW"};
   return run_vux_program(call);
-}
-
-lines output_lines(const std::string& output) {
-  lines out;
-  std::istringstream text(output);
-  for (std::string line; std::getline(text, line);) out.push_back(line);
-  return out;
 }
 
 std::string trimmed(std::string text) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/drive_c.h"
+#include "support/numbered_drive.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
@@ -15,42 +17,14 @@
 namespace vux {
 namespace {
 
-using testing::program_call;
+using testing::call_on_drive_c;
+using testing::numbered_drive;
 using testing::run_vux_program;
 using testing::temp_folder;
 using testing::tmux_session;
 
 const std::string prompt =
     "                   ......  Press any key to continue ......          \r";
-
-// A drive root holding `count` files E0000, E0001 ... of 1, 2 ... bytes, so that name order is
-// index order and each row tells which entries it holds.
-struct numbered_drive {
-  temp_folder root;
-  int count;
-
-  explicit numbered_drive(int files) : count(files) {
-    for (int i = 0; i < count; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "E%05d", i);
-      // Sparse: the sizes count, not the bytes written.
-      const std::string path = root.make_file(name);
-      EXPECT_EQ(truncate(path.c_str(), i + 1), 0);
-    }
-  }
-
-  program_call call(std::vector<std::string> args, std::string keys = {}) const {
-    program_call c;
-    c.args = std::move(args);
-    c.input = std::move(keys);
-    c.env["VUX_DRIVE_C"] = root.path();
-    c.working_dir = root.path();
-    c.unset_env = {"VUXVIEW"};
-    return c;
-  }
-};
-
-int index_of(const std::string& cell) { return std::stoi(cell.substr(1, 5)); }
 
 // The output as "a|b" for a row of two entries, "a" for a row of one, "P" for a pause and
 // "T" for the totals line.
@@ -70,12 +44,12 @@ std::string shape_of(const std::string& output) {
       parts.push_back("T");
       continue;
     }
-    EXPECT_EQ(line[0], 'E') << line;
-    std::string row = std::to_string(index_of(line));
+    EXPECT_GE(numbered_drive::index_of(line), 0) << line;
+    std::string row = std::to_string(numbered_drive::index_of(line));
     if (line.size() > 39) {
       EXPECT_EQ(line.size(), 79u) << line;
       EXPECT_EQ(line.substr(38, 3), " | ") << line;
-      row += "|" + std::to_string(index_of(line.substr(41)));
+      row += "|" + std::to_string(numbered_drive::index_of(line.substr(41)));
     }
     parts.push_back(row);
   }
@@ -152,11 +126,7 @@ TEST(listing_program, nothing_to_list) {
   const nothing_case cases[] = {{{"*.c"}}, {{"\\MISSING\\"}}, {{"EMPTY\\*.C"}},
                                 {{"Q:"}},  {{"-av"}},         {{"ONLY.TXT\\"}}};
   for (const auto& c : cases) {
-    program_call call;
-    call.args = c.args;
-    call.env["VUX_DRIVE_C"] = root.path();
-    call.working_dir = root.path();
-    const auto result = run_vux_program(call);
+    const auto result = run_vux_program(call_on_drive_c(root.path(), c.args));
     EXPECT_EQ(result.exit_code, 0) << c.args[0];
     EXPECT_EQ(result.output, "\nNo files found.\n") << c.args[0];
   }
@@ -172,34 +142,51 @@ TEST(listing_program, a_folder_it_may_not_read) {
   std::filesystem::copy_file(testing::vux_binary(), binary);
   const auto answer = testing::run_unprivileged([&] {
     setenv("VUX_BINARY", binary.c_str(), 1);
-    program_call call;
-    call.args = {"LOCKED\\"};
-    call.env["VUX_DRIVE_C"] = root.path();
-    call.working_dir = root.path();
-    const auto result = run_vux_program(call);
+    const auto result = run_vux_program(call_on_drive_c(root.path(), {"LOCKED\\"}));
     return result.exit_code == 0 && result.output == "\nNo files found.\n";
   });
   ASSERT_TRUE(answer.has_value());
   EXPECT_TRUE(*answer);
 }
 
+// A page longer than the folder writes every entry and reads no key: an Esc waits on standard
+// input, and would stop the rows at a pause. 65546 is 10 in 16 bits.
 TEST(listing_program, a_long_page_writes_every_entry_without_a_pause) {
-  const numbered_drive drive(100000);
-  const auto result = run_vux_program(drive.call({"-l1000000"}));
+  const numbered_drive drive(3000);
+  for (const char* lines : {"-l1000000", "-l65546"}) {
+    const auto result = run_vux_program(drive.call({lines}, "\x1b"));
+    EXPECT_EQ(result.exit_code, 0) << lines;
+    EXPECT_EQ(shape_of(result.output), page(0, 1500, 1500, 3000) + " T") << lines;
+    // 1 + 2 + ... + 3000 bytes.
+    EXPECT_NE(result.output.find("\n   4501500 Bytes in 3000 Files"), std::string::npos) << lines;
+  }
+}
+
+TEST(listing_program, totals_past_32_bits_are_exact) {
+  temp_folder root;
+  constexpr off_t two_gib = off_t{1} << 31;
+  for (const char* name : {"BIG1.DAT", "BIG2.DAT", "BIG3.DAT"}) {
+    // Sparse: the sizes count, not the bytes written.
+    ASSERT_EQ(truncate(root.make_file(name).c_str(), two_gib), 0) << name;
+  }
+  const auto result = run_vux_program(call_on_drive_c(root.path(), {}));
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(shape_of(result.output), page(0, 50000, 50000, 100000) + " T");
-  // Past 32 bits, the sum is still exact.
-  EXPECT_NE(result.output.find("  5000050000 Bytes in 100000 Files"), std::string::npos);
+  const std::size_t totals = result.output.rfind('\n') + 1;
+  // 6 GiB, past the 4 GiB that 32 bits hold; the disk usage is the same in clusters of any
+  // power of two up to 2 GiB.
+  const std::string expected = "  6442450944 Bytes in   3 Files   6291456.0 K Disk Usage   ";
+  EXPECT_EQ(result.output.substr(totals, expected.size()), expected) << result.output;
+  std::size_t shown = 0;
+  for (std::size_t at = 0; (at = result.output.find("  2048M  ", at)) != std::string::npos; ++at) {
+    ++shown;
+  }
+  EXPECT_EQ(shown, 3u) << result.output;
 }
 
 TEST(listing_program, a_page_on_a_real_terminal) {
   SKIP_WITHOUT_TMUX();
   const numbered_drive drive(60);
-  testing::tmux_options options;
-  options.rows = 25;
-  options.env["VUX_DRIVE_C"] = drive.root.path();
-  options.working_dir = drive.root.path();
-  tmux_session s(options);
+  tmux_session s(drive.options());
   s.run("vux");
   ASSERT_TRUE(s.wait_for("Press any key"));
   std::vector<std::string> rows = s.screen();

@@ -59,13 +59,6 @@ void expect_line_mode(tmux_session& s) {
   EXPECT_TRUE(has_word(modes, "echo")) << modes;
 }
 
-// Fills the pane, so that the next command is typed on its bottom row.
-void fill_pane(tmux_session& s, int rows) {
-  s.run("seq " + std::to_string(rows + 5));
-  s.wait_for_prompt();
-  ASSERT_EQ(s.cursor().row, rows - 1);
-}
-
 TEST(screen_program, help_pauses_when_the_rows_fill_the_terminal) {
   SKIP_WITHOUT_TMUX();
   struct size_case {
@@ -76,7 +69,7 @@ TEST(screen_program, help_pauses_when_the_rows_fill_the_terminal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " rows");
     tmux_session s(c.rows);
-    fill_pane(s, c.rows);
+    s.fill_with_lines();
     s.run("vux -h");
     for (const int line : c.pauses) {
       ASSERT_TRUE(wait_for_pause(s, line));
@@ -176,7 +169,7 @@ TEST(screen_program, suspended_with_the_terminal_restored_and_resumed_in_raw_mod
   ASSERT_TRUE(s.wait_for_prompt());
   expect_line_mode(s);
   s.run("fg");
-  s.wait_settled();
+  ASSERT_TRUE(s.wait_for_raw_mode());
   s.type("x");  // one key, no Enter: only raw mode passes it on at once
   ASSERT_TRUE(wait_for_pause(s, 48));
   s.send("Escape");

@@ -113,9 +113,19 @@ TEST(screen_render, a_real_terminal_shows_what_the_model_holds) {
     out << terminal.sent;
   }
   session.run("cat $T/render; sleep 60");
-  session.wait_settled();
-  const auto shown = session.screen();
   const screen_model& model = *video.model();
+  // Nothing else comes after what cat shows: wait for the model's rows and the cursor after
+  // the last X, then look at each row and cell.
+  session.wait_for_screen(
+      [&](const std::vector<std::string>& rows) {
+        if (rows.size() != 25) return false;
+        for (int row = 0; row < 25; ++row) {
+          if (rows[static_cast<std::size_t>(row)] != model_row(model, row)) return false;
+        }
+        return session.cursor() == testing::pane_cursor{22, 1};
+      },
+      "the model's rows and its cursor");
+  const auto shown = session.screen();
   ASSERT_EQ(shown.size(), 25u) << session.dump();
   for (int row = 0; row < 25; ++row) {
     EXPECT_EQ(shown[static_cast<std::size_t>(row)], model_row(model, row)) << "row " << row;

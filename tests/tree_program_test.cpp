@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "support/drive_c.h"
+#include "support/output_lines.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace vux {
 namespace {
 
+using testing::call_on_drive_c;
+using testing::output_lines;
 using testing::program_call;
 using testing::program_result;
 using testing::run_vux_program;
@@ -41,18 +45,6 @@ void expected_tree(const fs::path& folder, const std::string& path, int depth, l
   }
 }
 
-lines output_lines(const std::string& output) {
-  lines out;
-  std::size_t at = 0;
-  while (at < output.size()) {
-    const std::size_t end = output.find('\n', at);
-    out.push_back(output.substr(at, end - at));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return out;
-}
-
 class tree_fixture : public ::testing::Test {
  protected:
   tree_fixture() {
@@ -70,11 +62,8 @@ class tree_fixture : public ::testing::Test {
 
   // The printed tree of a command line, run in `cwd` below C:.
   lines tree_of(std::vector<std::string> args, const std::string& cwd = "") {
-    program_call call;
-    call.args = std::move(args);
-    call.env["VUX_DRIVE_C"] = c_root.path();
+    program_call call = call_on_drive_c(c_root.path(), std::move(args));
     call.env["VUX_DRIVE_D"] = d_root.path();
-    call.unset_env = {"VUXVIEW"};
     call.working_dir = c_root / cwd;
     const auto result = run_vux_program(call);
     EXPECT_EQ(result.exit_code, 0);
@@ -138,11 +127,7 @@ TEST(tree_program, every_folder_of_a_large_tree_gets_its_line) {
     }
   }
   const int folders = 20 + 20 * 10 + 20 * 10 * 10;
-  program_call call;
-  call.args = {"-t", "\\"};
-  call.env["VUX_DRIVE_C"] = root.path();
-  call.working_dir = root.path();
-  const auto result = run_vux_program(call);
+  const auto result = run_vux_program(call_on_drive_c(root.path(), {"-t", "\\"}));
   EXPECT_EQ(result.exit_code, 0);
   const lines out = output_lines(result.output);
   // The row count's blank line, the root and every folder.
@@ -175,14 +160,10 @@ TEST(tree_program, a_tree_deeper_than_the_open_file_limit_is_walked_whole) {
     chain += (depth > 0 ? "/D" : "D") + std::to_string(depth);
   root.make_folder(chain);
   root.make_folder("D0/SIDE");
-  program_call call;
-  call.args = {"-t", "\\"};
-  call.env["VUX_DRIVE_C"] = root.path();
-  call.working_dir = root.path();
   program_result result;
   {
     const open_file_limit limit(24);
-    result = run_vux_program(call);
+    result = run_vux_program(call_on_drive_c(root.path(), {"-t", "\\"}));
   }
   EXPECT_EQ(result.exit_code, 0);
   lines expected;

@@ -2,52 +2,27 @@
 // a mapped drive that holds numbered files, so that the screen tells which cell is where.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/numbered_drive.h"
+#include "support/output_lines.h"
 #include "support/run_program.h"
-#include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace vux {
 namespace {
 
-using testing::temp_folder;
-using testing::tmux_options;
+using testing::numbered_drive;
 using testing::tmux_session;
 
-// `count` files at the root of a drive: sorted by name, entry i is the file named i.
-struct numbered_drive {
-  explicit numbered_drive(int files) : count(files) {
-    const int digits = count > 1000 ? 4 : 3;
-    for (int i = 0; i < count; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "n%0*d", digits, i);
-      folder.make_file(name, "x");
-    }
-  }
-
-  tmux_options options(int rows = 25) const {
-    tmux_options o;
-    o.rows = rows;
-    o.working_dir = folder.path();
-    o.env["VUX_DRIVE_C"] = folder.path();
-    return o;
-  }
-
-  int cells() const { return count + 2; }
-
-  temp_folder folder;
-  int count;
-};
+// The viewer's cells: the entries, then the two summary cells.
+int cells(const numbered_drive& drive) { return drive.count + 2; }
 
 // A cell's index from its text: an entry by its name's number, the summary cells as the two
 // after the last entry; -1 for none.
 int cell_index(const std::string& text, int count) {
-  if (text.empty()) return -1;
-  if (text[0] == 'N') return std::stoi(text.substr(1, text.find(' ')));
+  if (const int entry = numbered_drive::index_of(text); entry >= 0) return entry;
   if (text.find("Bytes in") != std::string::npos) return count;
   if (text.find("Disk Space") != std::string::npos) return count + 1;
   return -1;
@@ -87,18 +62,9 @@ bool wait_for_page(tmux_session& s, const numbered_drive& drive, int top, int ro
                    int from_row = 0) {
   return s.wait_for_screen(
       [&](const auto& screen) {
-        return shows(screen, from_row, page(top, rows, drive.cells()), drive.count);
+        return shows(screen, from_row, page(top, rows, cells(drive)), drive.count);
       },
       "the page from cell " + std::to_string(top) + " on row " + std::to_string(from_row));
-}
-
-void fill_pane(tmux_session& s) {
-  s.run("seq 30");
-  s.wait_for_prompt();
-}
-
-void press(tmux_session& s, const std::string& key, int times = 1) {
-  for (int i = 0; i < times; ++i) s.send(key);
 }
 
 // After the viewer the page stays, moved up one row by the newline that gives the shell its
@@ -106,7 +72,7 @@ void press(tmux_session& s, const std::string& key, int times = 1) {
 void expect_page_above_the_prompt(tmux_session& s, const numbered_drive& drive, int top) {
   ASSERT_TRUE(s.wait_for_prompt());
   EXPECT_EQ(s.cursor().row, 24);
-  auto expected = page(top, 25, drive.cells());
+  auto expected = page(top, 25, cells(drive));
   expected.erase(expected.begin());
   EXPECT_TRUE(shows(s.screen(), 0, expected, drive.count)) << s.dump();
 }
@@ -125,7 +91,7 @@ TEST(viewer_program, a_short_list_shows_at_once_and_reads_no_key) {
     SCOPED_TRACE("count " + std::to_string(c.count));
     numbered_drive drive(c.count);
     tmux_session s(drive.options());
-    fill_pane(s);
+    s.fill_with_lines();
     s.run("vux -v");
     ASSERT_TRUE(s.wait_for_prompt());
     EXPECT_EQ(s.cursor().row, 24);
@@ -167,12 +133,12 @@ TEST(viewer_program, count_100_keys) {
   s.send("Down");  // at the end: nothing
   s.send("Up");
   ASSERT_TRUE(wait_for_page(s, drive, 51));
-  press(s, "Up", 11);
+  s.send("Up", 11);
   ASSERT_TRUE(wait_for_page(s, drive, 40));
   s.send("PageDown");
   ASSERT_TRUE(wait_for_page(s, drive, 52));
   s.send("Home");
-  press(s, "Down", 10);
+  s.send("Down", 10);
   ASSERT_TRUE(wait_for_page(s, drive, 10));
   s.send("PageUp");
   ASSERT_TRUE(wait_for_page(s, drive, 0));
@@ -193,11 +159,11 @@ TEST(viewer_program, one_line_moves_and_redraws_agree_whatever_l_says) {
   tmux_session s(drive.options());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
-    fill_pane(s);
+    s.fill_with_lines();
     s.run(std::string("vux -v") + c.option);
     const int origin = 25 - c.rows;  // the first screen ends on the bottom row
     ASSERT_TRUE(wait_for_page(s, drive, 0, c.rows, origin));
-    press(s, "Down", 5);
+    s.send("Down", 5);
     ASSERT_TRUE(wait_for_page(s, drive, 5, c.rows, origin));
     const auto moved = s.screen();
     s.send("PageDown");
@@ -276,19 +242,16 @@ TEST(viewer_program, esc_enter_and_the_end_of_input_end_it_with_the_terminal_res
 // Redirected, the viewer's pages go to the output as plain rows and the keys still count.
 TEST(viewer_program, redirected_output_gets_the_pages_as_plain_rows) {
   numbered_drive drive(100);
-  testing::program_call call;
-  call.args = {"-v"};
-  call.env["VUX_DRIVE_C"] = drive.folder.path();
-  call.working_dir = drive.folder.path();
-  call.input = "\x1b[B\x1b[6~";  // Down, PgDn, then the end of input ends it
-  const auto result = testing::run_vux_program(call);
+  // Down, PgDn, then the end of input ends it.
+  const auto result = testing::run_vux_program(drive.call({"-v"}, "\x1b[B\x1b[6~"));
   EXPECT_EQ(result.exit_code, 0);
   ASSERT_EQ(result.output.substr(0, 2), "\n+");
-  std::istringstream rows(result.output.substr(3));
   std::vector<std::string> shown;
-  for (std::string row; std::getline(rows, row);) shown.push_back(cells_of(row, drive.count));
-  auto expected = page(0, 25, drive.cells());
-  const auto second = page(26, 25, drive.cells());
+  for (const auto& row : testing::output_lines(result.output.substr(3))) {
+    shown.push_back(cells_of(row, drive.count));
+  }
+  auto expected = page(0, 25, cells(drive));
+  const auto second = page(26, 25, cells(drive));
   expected.insert(expected.end(), second.begin(), second.end());
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(result.output.find('\x1b'), std::string::npos);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -179,12 +180,20 @@ void tmux_session::type(std::string_view text) {
   tmux({"send-keys", "-t", target, "-l", "--", std::string(text)});
 }
 
-void tmux_session::send(const std::string& key) { tmux({"send-keys", "-t", target, key}); }
+void tmux_session::send(const std::string& key, int times) {
+  for (int i = 0; i < times; ++i) tmux({"send-keys", "-t", target, key});
+}
 
 void tmux_session::send_bytes(std::string_view bytes) {
   std::vector<std::string> args{"send-keys", "-t", target, "-H"};
   for (const char byte : bytes) args.push_back(hex_byte(static_cast<unsigned char>(byte)));
   tmux(args);
+}
+
+void tmux_session::fill_with_lines() {
+  run("seq " + std::to_string(options_.rows + 5));
+  wait_for_prompt();
+  if (cursor().row != options_.rows - 1) ADD_FAILURE() << "the pane is not full\n" << dump();
 }
 
 std::vector<std::string> tmux_session::screen() {
@@ -257,22 +266,21 @@ bool tmux_session::wait_for_screen(
   return seen;
 }
 
-void tmux_session::wait_settled(std::chrono::milliseconds quiet,
-                                std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  auto last = screen();
-  auto last_change = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(10ms);
-    auto now = screen();
-    if (now != last) {
-      last = std::move(now);
-      last_change = std::chrono::steady_clock::now();
-    } else if (std::chrono::steady_clock::now() - last_change >= quiet) {
-      return;
-    }
+bool tmux_session::wait_for_raw_mode(std::chrono::milliseconds timeout) {
+  std::string tty = tmux({"display-message", "-p", "-t", target, "#{pane_tty}"});
+  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    ADD_FAILURE() << "cannot open the pane's terminal " << tty;
+    return false;
   }
-  ADD_FAILURE() << "the pane did not settle\n" << dump();
+  const bool raw = poll_until(timeout, [&] {
+    termios modes{};
+    return tcgetattr(fd, &modes) == 0 && (modes.c_lflag & (ICANON | ECHO)) == 0;
+  });
+  ::close(fd);
+  if (!raw) ADD_FAILURE() << "the pane's terminal did not go into raw mode\n" << dump();
+  return raw;
 }
 
 bool tmux_session::wait_for_prompt(std::chrono::milliseconds timeout) {

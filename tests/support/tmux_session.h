@@ -51,10 +51,13 @@ class tmux_session {
 
   /// Types `text` as it is.
   void type(std::string_view text);
-  /// Presses keys by their tmux names: "Enter", "Escape", "Up", "C-c", "C-z".
-  void send(const std::string& key);
+  /// Presses a key `times` times, by its tmux name: "Enter", "Escape", "Up", "C-c", "C-z".
+  void send(const std::string& key, int times = 1);
   /// Sends raw bytes as if typed, such as "\x1bOA".
   void send_bytes(std::string_view bytes);
+
+  /// Fills the pane with lines of output, so that the next command is typed on its bottom row.
+  void fill_with_lines();
 
   /// The pane's rows, without trailing blanks.
   std::vector<std::string> screen();
@@ -74,9 +77,9 @@ class tmux_session {
   /// Waits until `ready` holds for the pane's rows; `what` names it in a failure.
   bool wait_for_screen(const std::function<bool(const std::vector<std::string>&)>& ready,
                        std::string_view what, std::chrono::milliseconds timeout = 5s);
-  /// Waits until the pane has not changed for `quiet`.
-  void wait_settled(std::chrono::milliseconds quiet = 150ms,
-                    std::chrono::milliseconds timeout = 5s);
+  /// Waits until the pane's terminal is in raw mode (no line editing, no echo), as a program
+  /// that reads its keys one by one has put it.
+  bool wait_for_raw_mode(std::chrono::milliseconds timeout = 5s);
   /// Waits until the program has ended and the shell's prompt waits on the cursor's row.
   bool wait_for_prompt(std::chrono::milliseconds timeout = 5s);
 

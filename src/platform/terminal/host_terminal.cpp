@@ -16,9 +16,6 @@
 namespace vux {
 namespace {
 
-// How long a terminal may take to say where its cursor is.
-constexpr std::chrono::milliseconds cursor_report_wait{200};
-
 int open_controlling_terminal() { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
 
 bool same_terminal(int a, int b) {
@@ -30,7 +27,8 @@ bool same_terminal(int a, int b) {
 
 }  // namespace
 
-host_terminal::host_terminal(host_console& keyboard) : keyboard_(keyboard) {}
+host_terminal::host_terminal(host_console& keyboard, std::chrono::milliseconds cursor_report_wait)
+    : keyboard_(keyboard), cursor_report_wait_(cursor_report_wait) {}
 
 host_terminal::~host_terminal() {
   if (opened_in_fd_ >= 0) ::close(opened_in_fd_);
@@ -95,7 +93,7 @@ std::optional<cursor_position> host_terminal::ask_cursor() {
   raw_mode answer_mode(in_fd_);
   send(cursor_report_request);
   if (failed_) return std::nullopt;
-  const auto deadline = std::chrono::steady_clock::now() + cursor_report_wait;
+  const auto deadline = std::chrono::steady_clock::now() + cursor_report_wait_;
   std::string got;
   for (;;) {
     if (const auto report = find_cursor_report(got)) {

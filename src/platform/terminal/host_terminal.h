@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "platform/terminal/host_console.h"
 #include "platform/terminal/terminal_port.h"
 
@@ -11,7 +13,11 @@ namespace vux {
 /// A dumb terminal is no screen.
 class host_terminal final : public terminal_port {
  public:
-  explicit host_terminal(host_console& keyboard);
+  static constexpr std::chrono::milliseconds default_cursor_report_wait{200};
+
+  /// `cursor_report_wait`: how long the terminal may take to say where its cursor is.
+  explicit host_terminal(host_console& keyboard,
+                         std::chrono::milliseconds cursor_report_wait = default_cursor_report_wait);
   ~host_terminal() override;
   host_terminal(const host_terminal&) = delete;
   host_terminal& operator=(const host_terminal&) = delete;
@@ -24,6 +30,7 @@ class host_terminal final : public terminal_port {
 
  private:
   host_console& keyboard_;
+  std::chrono::milliseconds cursor_report_wait_;
   int out_fd_ = -1;
   int in_fd_ = -1;
   bool in_is_keyboard_ = false;

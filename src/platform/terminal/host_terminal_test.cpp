@@ -82,12 +82,17 @@ void say(int fd, const std::string& text) {
   [[maybe_unused]] const auto written = write(fd, text.data(), text.size());
 }
 
+// An answer ends the wait at once, so a terminal that answers may be given long enough for
+// any slow start.
+constexpr std::chrono::milliseconds patient = 10s;
+
 // In the child: a console and its terminal, opened, for `use` to report on.
 std::function<void(int)> with_terminal(
-    const std::function<std::string(host_console&, host_terminal&, std::string opened)>& use) {
-  return [use](int report) {
+    const std::function<std::string(host_console&, host_terminal&, std::string opened)>& use,
+    std::chrono::milliseconds cursor_report_wait = patient) {
+  return [use, cursor_report_wait](int report) {
     host_console keyboard;
-    host_terminal terminal(keyboard);
+    host_terminal terminal(keyboard, cursor_report_wait);
     const auto size = terminal.open();
     const std::string opened =
         size ? std::to_string(size->rows) + "x" + std::to_string(size->columns) : "none";
@@ -109,7 +114,7 @@ TEST(host_terminal, asks_the_terminal_and_hands_typed_keys_to_the_keyboard) {
         return text;
       }),
       [&](int master) {
-        asked = read_for(master, 1s, cursor_report_request.size());
+        asked = read_for(master, patient, cursor_report_request.size());
         say(master, "a\x1b[5;7Rb");
       });
   EXPECT_EQ(asked, cursor_report_request);
@@ -117,18 +122,28 @@ TEST(host_terminal, asks_the_terminal_and_hands_typed_keys_to_the_keyboard) {
 }
 
 TEST(host_terminal, a_terminal_that_does_not_answer_is_given_up_on_and_its_late_answer_dropped) {
+  constexpr std::chrono::milliseconds wait = 250ms;  // not the default, to show it is the one
+  // The child tells the terminal when it has given up, and only then does the terminal answer:
+  // however slowly either side starts, the answer comes late.
+  const std::string given_up = "given up";
+  std::string asked;
   const std::string reported = in_a_terminal(
-      false, with_terminal([](host_console& keyboard, host_terminal& terminal, std::string opened) {
-        const auto started = std::chrono::steady_clock::now();
-        std::string text = opened + where(terminal.ask_cursor());
-        const auto waited = std::chrono::steady_clock::now() - started;
-        if (waited < 150ms || waited > 1s) text += " after a wrong wait";
-        return text + " key " + std::to_string(keyboard.read_key().code);
-      }),
+      false,
+      with_terminal(
+          [&](host_console& keyboard, host_terminal& terminal, std::string opened) {
+            const auto started = std::chrono::steady_clock::now();
+            std::string text = opened + where(terminal.ask_cursor());
+            const auto waited = std::chrono::steady_clock::now() - started;
+            if (waited < wait - 20ms || waited > 1s) text += " after a wrong wait";
+            terminal.send(given_up);
+            return text + " key " + std::to_string(keyboard.read_key().code);
+          },
+          wait),
       [&](int master) {
-        read_for(master, 400ms);
+        asked = read_for(master, patient, cursor_report_request.size() + given_up.size());
         say(master, "\x1b[5;7Rz");
       });
+  EXPECT_EQ(asked, std::string(cursor_report_request) + given_up);
   EXPECT_EQ(reported, "30x90 unanswered key 122");
 }
 
@@ -139,7 +154,7 @@ TEST(host_terminal, with_standard_output_redirected_the_screen_is_the_controllin
         return opened + where(terminal.ask_cursor());
       }),
       [&](int master) {
-        asked = read_for(master, 1s, cursor_report_request.size());
+        asked = read_for(master, patient, cursor_report_request.size());
         say(master, "\x1b[2;3R");
       });
   EXPECT_EQ(asked, cursor_report_request);
