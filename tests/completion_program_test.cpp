@@ -1,0 +1,57 @@
+// The bash completion in a real interactive bash: readline cuts the word at ':' and hands over
+// the text after an open quote, and the replies must land on the command line as typed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_folder.h"
+#include "support/tmux_session.h"
+
+namespace vux {
+namespace {
+
+using testing::temp_folder;
+using testing::tmux_options;
+using testing::tmux_session;
+
+const std::string completion_file =
+    (std::filesystem::path(__FILE__).parent_path().parent_path() / "dist" / "vux.bash-completion")
+        .string();
+
+TEST(completion_program, bash_completes_options_drives_and_quoted_paths) {
+  SKIP_WITHOUT_TMUX();
+  temp_folder drive;
+  drive.make_folder("DOS");
+  drive.make_folder("my dir");
+  tmux_options options;
+  options.env = {{"VUX_DRIVE_A", drive.path()}};
+  tmux_session s(options);
+  // What is typed waits in the terminal until bash reads it.
+  s.run("exec bash --norc --noprofile");
+  s.run("source '" + completion_file + "'");
+
+  s.type("vux -a");
+  s.send("Tab");
+  s.send("Tab");
+  EXPECT_TRUE(s.wait_for("-aA  -aD  -aH  -aN  -aR  -aS  -aV"));
+  s.send("C-u");
+
+  // The drive, then a folder on it, escaped where nothing quotes them.
+  s.type("vux A:");
+  s.send("Tab");
+  EXPECT_TRUE(s.wait_for("$ vux A:\\\\"));
+  s.type("D");
+  s.send("Tab");
+  EXPECT_TRUE(s.wait_for("$ vux A:\\\\DOS\\\\"));
+  s.send("C-u");
+
+  // Inside quotes a backslash stays as it is.
+  s.type("vux 'A:\\my");
+  s.send("Tab");
+  EXPECT_TRUE(s.wait_for("$ vux 'A:\\my dir\\"));
+  s.send("C-u");
+}
+
+}  // namespace
+}  // namespace vux
