@@ -2,7 +2,6 @@
 // the text after an open quote, and the replies must land on the command line as typed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -15,9 +14,7 @@ using testing::temp_folder;
 using testing::tmux_options;
 using testing::tmux_session;
 
-const std::string completion_file =
-    (std::filesystem::path(__FILE__).parent_path().parent_path() / "dist" / "vux.bash-completion")
-        .string();
+const std::string completion_file = std::string(VUX_SOURCE_DIR) + "/dist/vux.bash-completion";
 
 TEST(completion_program, bash_completes_options_drives_and_quoted_paths) {
   SKIP_WITHOUT_TMUX();
