@@ -28,26 +28,20 @@ TEST(completion_program, bash_completes_options_drives_and_quoted_paths) {
   s.run("exec bash --norc --noprofile");
   s.run("source '" + completion_file + "'");
 
-  s.type("vux -a");
-  s.send("Tab");
-  s.send("Tab");
-  EXPECT_TRUE(s.wait_for("-aA  -aD  -aH  -aN  -aR  -aS  -aV"));
+  // Types `typed`, presses Tab `tabs` times and waits for `shown`.
+  const auto complete = [&](const std::string& typed, int tabs, const std::string& shown) {
+    s.type(typed);
+    for (int i = 0; i < tabs; ++i) s.send("Tab");
+    EXPECT_TRUE(s.wait_for(shown)) << typed;
+  };
+  complete("vux -a", 2, "-aA  -aD  -aH  -aN  -aR  -aS  -aV");
   s.send("C-u");
-
   // The drive, then a folder on it, escaped where nothing quotes them.
-  s.type("vux A:");
-  s.send("Tab");
-  EXPECT_TRUE(s.wait_for("$ vux A:\\\\"));
-  s.type("D");
-  s.send("Tab");
-  EXPECT_TRUE(s.wait_for("$ vux A:\\\\DOS\\\\"));
+  complete("vux A:", 1, "$ vux A:\\\\");
+  complete("D", 1, "$ vux A:\\\\DOS\\\\");
   s.send("C-u");
-
   // Inside quotes a backslash stays as it is.
-  s.type("vux 'A:\\my");
-  s.send("Tab");
-  EXPECT_TRUE(s.wait_for("$ vux 'A:\\my dir\\"));
-  s.send("C-u");
+  complete("vux 'A:\\my", 1, "$ vux 'A:\\my dir\\");
 }
 
 }  // namespace

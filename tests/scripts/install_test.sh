@@ -29,6 +29,7 @@ prefix=$tmp/prefix
 cmp -s "$source/README.md" "$prefix/share/doc/vux/README.md" || fail "the README differs"
 cmp -s "$source/dist/vux.bash-completion" "$prefix/share/bash-completion/completions/vux" ||
   fail "the completion differs"
+cmp -s "$build/vux.1" "$prefix/share/man/man1/vux.1" || fail "the manual page differs from the build's"
 head -5 "$prefix/share/man/man1/vux.1" | grep -q "^\.TH VUX 1 .*\"vux $version\"" ||
   fail "the manual page does not carry version $version"
 
