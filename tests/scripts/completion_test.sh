@@ -39,7 +39,7 @@ complete_line() {
 
 # line | readline's word | replies in byte order, separated by blanks ('-' for none; '+' after
 # them: no blank follows the completion).
-export VUX_DRIVE_A=$tmp/drive VUX_DRIVE_X=$tmp/drive/readme.txt
+export VUX_DRIVE_A=$tmp/drive VUX_DRIVE_X=$tmp/drive/readme.txt HOME=$tmp/work
 unset VUX_DRIVE_B
 while IFS='|' read -r line text expected; do
   [ -z "$line" ] && continue
@@ -75,6 +75,7 @@ vux 'A:\D | A:\D | A:\DOS\ +
 vux "A:\m | A:\m | A:\my dir\\ +
 vux 'A:\DOS\'r | r | -
 vux fo | fo | folder/ +
+vux ~/fo | ~/fo | ~/folder/ +
 vux fi | fi | file\ one.txt
 vux 'fi | fi | file one.txt
 vux "fi | fi | file one.txt
