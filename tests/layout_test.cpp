@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path source_root = fs::path(__FILE__).parent_path().parent_path() / "src";
+const fs::path source_root = fs::path(VUX_SOURCE_DIR) / "src";
 
 // What each folder may include besides itself.
 const std::map<std::string, std::set<std::string>> allowed = {

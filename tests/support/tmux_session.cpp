@@ -105,7 +105,9 @@ constexpr const char* target = "vux";
 }  // namespace
 
 bool tmux_session::available() {
-  static const bool found = capture_command({"tmux", "-V"}).exit_code == 0;
+  // A package build has no terminal to lend and asks for these tests to be left out.
+  static const bool found = std::getenv("VUX_SKIP_TERMINAL_TESTS") == nullptr &&
+                            capture_command({"tmux", "-V"}).exit_code == 0;
   return found;
 }
 

@@ -36,7 +36,8 @@ struct pane_cursor {
 ///   s.send("Enter");
 class tmux_session {
  public:
-  /// True when tmux can be run; tests GTEST_SKIP without it.
+  /// True when tmux can be run and VUX_SKIP_TERMINAL_TESTS is not set; tests GTEST_SKIP
+  /// without it.
   static bool available();
 
   explicit tmux_session(tmux_options options = {});
@@ -117,6 +118,6 @@ class tmux_session {
 #define SKIP_WITHOUT_TMUX()                           \
   do {                                                \
     if (!::vux::testing::tmux_session::available()) { \
-      GTEST_SKIP() << "tmux is not installed";        \
+      GTEST_SKIP() << "no tmux to run in";            \
     }                                                 \
   } while (0)
