@@ -148,17 +148,25 @@ TEST(listing_program, nothing_to_list) {
   root.make_file("ONLY.TXT");
   struct nothing_case {
     std::vector<std::string> args;
+    std::string message;  // on standard error; none when the folder was read
   };
-  const nothing_case cases[] = {{{"*.c"}}, {{"\\MISSING\\"}}, {{"EMPTY\\*.C"}},
-                                {{"Q:"}},  {{"-av"}},         {{"ONLY.TXT\\"}}};
+  const nothing_case cases[] = {
+      {{"*.c"}, ""},
+      {{"EMPTY\\*.C"}, ""},
+      {{"-av"}, ""},
+      {{"\\MISSING\\"}, "vux: \\MISSING: path not found\n"},
+      {{"Q:"}, "vux: Q:\\: invalid drive\n"},
+      {{"ONLY.TXT\\"}, "vux: ONLY.TXT: path not found\n"},
+  };
   for (const auto& c : cases) {
     program_call call;
     call.args = c.args;
     call.env["VUX_DRIVE_C"] = root.path();
     call.working_dir = root.path();
     const auto result = run_vux_program(call);
-    EXPECT_EQ(result.exit_code, 0) << c.args[0];
+    EXPECT_EQ(result.exit_code, c.message.empty() ? 0 : 2) << c.args[0];
     EXPECT_EQ(result.output, "\nNo files found.\n") << c.args[0];
+    EXPECT_EQ(result.errors, c.message) << c.args[0];
   }
 }
 
@@ -177,7 +185,8 @@ TEST(listing_program, a_folder_it_may_not_read) {
     call.env["VUX_DRIVE_C"] = root.path();
     call.working_dir = root.path();
     const auto result = run_vux_program(call);
-    return result.exit_code == 0 && result.output == "\nNo files found.\n";
+    return result.exit_code == 2 && result.output == "\nNo files found.\n" &&
+           result.errors == "vux: LOCKED: permission denied\n";
   });
   ASSERT_TRUE(answer.has_value());
   EXPECT_TRUE(*answer);

@@ -35,7 +35,7 @@ class scan_fixture : public ::testing::Test {
     const run_settings settings = settings_from(args, [](const char*) { return std::nullopt; });
     const listing_target target = listing_target_for(settings, files);
     names found;
-    for (const file_entry& entry : scan_entries(target.rules, files)) {
+    for (const file_entry& entry : scan_entries(target.rules, files).entries) {
       found.emplace_back(entry.name);
     }
     std::sort(found.begin(), found.end());

@@ -17,6 +17,12 @@ run_settings parsed(std::vector<std::string> args) {
 
 using strings = std::vector<std::string>;
 
+strings texts(const std::vector<file_argument>& arguments) {
+  strings all;
+  for (const file_argument& arg : arguments) all.push_back(arg.text);
+  return all;
+}
+
 TEST(options, sort_letters) {
   struct sort_case {
     strings args;
@@ -80,12 +86,12 @@ TEST(options, page_lines) {
   }
   const run_settings split = parsed({"-l", "50"});
   EXPECT_EQ(split.page_lines, 10);
-  EXPECT_EQ(split.search_specs, strings{"50"});
+  EXPECT_EQ(texts(split.search_specs), strings{"50"});
 }
 
 TEST(options, file_specifications_and_tree_root) {
   const run_settings one = parsed({"*.c"});
-  EXPECT_EQ(one.search_specs, strings{"*.C"});
+  EXPECT_EQ(texts(one.search_specs), strings{"*.C"});
   EXPECT_EQ(first_file_spec(one), "*.C");
   EXPECT_EQ(tree_root(one), "*.C");
 
@@ -113,18 +119,18 @@ TEST(options, exclusions) {
   EXPECT_TRUE(last.exclude_patterns.empty());
 
   const run_settings restarted = parsed({"a.c", "-x", "b.c", "c.c", "-x", "d.c"});
-  EXPECT_EQ(restarted.search_specs, strings{"A.C"});
-  EXPECT_EQ(restarted.exclude_patterns, strings{"D.C"});
+  EXPECT_EQ(texts(restarted.search_specs), strings{"A.C"});
+  EXPECT_EQ(texts(restarted.exclude_patterns), strings{"D.C"});
 
   const run_settings only = parsed({"-x", "*.obj", "*.c"});
-  EXPECT_EQ(only.exclude_patterns, (strings{"*.OBJ", "*.C"}));
+  EXPECT_EQ(texts(only.exclude_patterns), (strings{"*.OBJ", "*.C"}));
   EXPECT_TRUE(only.search_specs.empty());
   EXPECT_EQ(first_file_spec(only), "*");
   EXPECT_EQ(tree_root(only), "");
 
   // Options still work after -x, and file arguments never go back to file specifications.
   const run_settings mixed = parsed({"-x", "t*.c", "-S", "u*.c"});
-  EXPECT_EQ(mixed.exclude_patterns, (strings{"T*.C", "U*.C"}));
+  EXPECT_EQ(texts(mixed.exclude_patterns), (strings{"T*.C", "U*.C"}));
   EXPECT_EQ(mixed.sort.key, sort_key::size);
 }
 
@@ -176,12 +182,12 @@ TEST(options, nothing_is_cut) {
   args.push_back("-a" + std::string(100, 'r') + "h");
   const run_settings settings = parsed(args);
   EXPECT_EQ(settings.search_specs.size(), 16u);
-  EXPECT_EQ(settings.search_specs.at(10), "F10.C");
+  EXPECT_EQ(settings.search_specs.at(10).text, "F10.C");
   std::string upper = long_spec;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(settings.search_specs.at(15), upper);
+  EXPECT_EQ(settings.search_specs.at(15).text, upper);
   EXPECT_EQ(settings.exclude_patterns.size(), 12u);
-  EXPECT_EQ(settings.exclude_patterns.at(11), std::string(30, 'X') + "11");
+  EXPECT_EQ(settings.exclude_patterns.at(11).text, std::string(30, 'X') + "11");
   EXPECT_EQ(settings.attrs.attr_mask, 0x03);  // the h past 100 characters still counts
 }
 

@@ -121,6 +121,11 @@ host_glyph next_host_glyph(std::string_view text) {
   return glyph;
 }
 
+std::size_t character_bytes(std::string_view text) {
+  const std::optional<decoded> character = decode_utf8(text);
+  return character ? character->bytes : 1;
+}
+
 std::size_t host_text_fit(std::string_view text, int columns) {
   std::size_t fit = 0;
   int used = 0;

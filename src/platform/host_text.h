@@ -23,4 +23,8 @@ host_glyph next_host_glyph(std::string_view text);
 /// is never split.
 std::size_t host_text_fit(std::string_view text, int columns);
 
+/// The bytes of the character at the start of `text`: those of a valid UTF-8 character, or
+/// 1. REQUIRES: `text` is not empty.
+std::size_t character_bytes(std::string_view text);
+
 }  // namespace vux
