@@ -5,6 +5,7 @@
 #include <random>
 
 #include "driver/decimal_number.h"
+#include "driver/host_args.h"
 
 namespace vux {
 namespace {
@@ -207,6 +208,44 @@ TEST(options, odd_arguments_never_break_the_parser) {
     EXPECT_GE(settings.page_lines.value_or(10), 10);
     EXPECT_LE(settings.search_specs.size() + settings.exclude_patterns.size(), args.size());
   }
+}
+
+TEST(options, host_paths_among_the_file_arguments) {
+  // Only "/etc" and "/t" exist on this host.
+  const host_path_test on_host = [](std::string_view arg) {
+    return is_host_path_argument(arg, [](std::string_view path) {
+      return path == "/etc" || path == "/t" ? host_kind::folder : host_kind::missing;
+    });
+  };
+  std::vector<std::string> args{"vux", "/etc", "/s",     "/l50",    "/aHS", "src/*.c",
+                                "Dos", "-x",   "../Obj", "/nope/x", "-n",   "/t"};
+  const run_settings settings = settings_from(
+      args, [](const char*) { return std::nullopt; }, on_host);
+  EXPECT_EQ(settings.search_specs,
+            (std::vector<file_argument>{{"/etc", true}, {"src/*.c", true}, {"DOS", false}}));
+  EXPECT_EQ(settings.exclude_patterns,
+            (std::vector<file_argument>{{"../Obj", true}, {"/nope/x", true}, {"/t", true}}));
+  EXPECT_EQ(settings.sort.key, sort_key::size);
+  EXPECT_EQ(settings.page_lines, 50);
+  EXPECT_EQ(settings.attrs.attr_mask, attr_hidden | attr_system);
+  EXPECT_TRUE(settings.long_names);
+  EXPECT_FALSE(settings.tree_mode) << "a host /t is a path";
+  // Without the host to ask, an argument that begins with "/" stays an option.
+  EXPECT_TRUE(parsed({"/t"}).tree_mode);
+  EXPECT_EQ(texts(parsed({"a/b"}).search_specs), strings{"a/b"});
+}
+
+TEST(options, long_options) {
+  const run_settings help = parsed({"--help"});
+  EXPECT_TRUE(help.show_help);
+  EXPECT_TRUE(help.help_on_linux);
+  EXPECT_FALSE(parsed({"-h"}).help_on_linux);
+  EXPECT_TRUE(parsed({"--version"}).show_version);
+  // Other long options are ignored, as unknown letters are.
+  const run_settings other = parsed({"--hello", "--v", "-N"});
+  EXPECT_FALSE(other.show_help);
+  EXPECT_FALSE(other.view_mode);
+  EXPECT_TRUE(other.long_names);
 }
 
 TEST(decimal_number, reads_like_atoi_without_wrapping) {
