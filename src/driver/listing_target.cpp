@@ -33,7 +33,8 @@ std::optional<std::string> place_host_path(const std::string& path, bool alone, 
   const host_kind kind = files.host_path_kind(path);
   const bool folder_itself = kind == host_kind::folder && (alone || path.back() == '/');
   if (!folder_itself && path.back() == '/') {
-    target.failure = folder_failure(path, find_error::path_not_found);
+    // No folder: the translation tells why, missing or out of reach.
+    target.failure = folder_failure(path, files.dos_folder_of(path).error);
     return std::nullopt;
   }
   const host_path_parts parts = split_host_path(path);
