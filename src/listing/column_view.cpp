@@ -133,11 +133,7 @@ std::optional<listing_totals> view_column_listing(page_io& io, const disk_figure
   table = {};
   long_names = {};
   const view_state view = view_column_list(io, cells);
-  if (view.on_screen) {
-    const int bottom = view.page.origin + view.page.height - 1;
-    const int rows = io.scr.screen_rows;
-    set_cursor(io.scr, rows > 0 ? std::min(bottom, rows - 1) : bottom, 0);
-  }
+  if (view.on_screen) cursor_to_page_bottom(io, view.page);
   return cells.totals;
 }
 
