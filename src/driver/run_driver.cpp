@@ -39,6 +39,46 @@ int report_failure(console& con, const run_failure& failure, bool tree_mode) {
   return failure_exit_code;
 }
 
+namespace {
+
+// A failure of the folder `target` lists, `dos_folder` as VUX took it: named by the host path
+// typed, where one was.
+run_failure target_failure(const listing_target& target, const std::string& dos_folder,
+                           find_error error, bool of_folder) {
+  const bool host_path = !target.host_path.empty();
+  return {host_path ? target.host_path : shown_dos_folder(dos_folder),
+          failure_reason(error, host_path), of_folder};
+}
+
+// The listing course: the free space, the scan, the sort, and the listing in its form.
+int list_target(platform& os, page_io& io, const run_settings& settings,
+                const listing_target& target) {
+  const scan_rules& rules = target.rules;
+  const disk_figures disk =
+      disk_figures_of(os.files.get_disk_free_space(target.drive, rules.search_dir));
+  scanned_entries scanned = scan_entries(rules, os.files, settings.long_names);
+  if (scanned.entries.empty()) {
+    if (!scanned.failure) {
+      os.con.write("No files found.\n");
+      return 0;
+    }
+    return report_failure(os.con, target_failure(target, rules.search_dir, *scanned.failure, true),
+                          false);
+  }
+  std::optional<listing_totals> listed;
+  if (settings.long_names) {
+    sort_entries(scanned.entries, scanned.long_names, settings.sort);
+    listed = list_entries_by_row(io, disk, std::move(scanned.entries),
+                                 std::move(scanned.long_names), settings.view_mode);
+  } else {
+    sort_entries(scanned.entries, settings.sort);
+    listed = list_entries(io, disk, std::move(scanned.entries), settings.view_mode);
+  }
+  return listed ? 0 : 1;
+}
+
+}  // namespace
+
 int run_vux(platform& os, const std::vector<std::string>& args) {
   const run_settings settings = settings_over(os, args);
   if (settings.show_version) {
@@ -56,14 +96,11 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
   scan_rules& rules = target.rules;
   if (settings.view_mode) io.screen_attr = probe_screen_attr(scr);
   if (target.failure) return report_failure(os.con, *target.failure, settings.tree_mode);
-  // Messages name a host path as it was typed, a DOS path as VUX took it.
-  const bool host_path = !target.host_path.empty();
   if (settings.tree_mode) {
     tree_result tree = run_tree_mode(target.tree_root, settings.view_mode, os.files, io);
+    // The tree has said "No such directory found." itself.
     if (tree.failure) {
-      // The tree has said "No such directory found." already.
-      const std::string start = host_path ? target.host_path : shown_dos_folder(tree.start);
-      return report_failure(os.con, {start, failure_reason(*tree.failure, host_path), false}, true);
+      return report_failure(os.con, target_failure(target, tree.start, *tree.failure, false), true);
     }
     if (!tree.picked) return 0;
     clear_screen(scr, io.screen_attr);
@@ -73,29 +110,7 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
     rules.exclude_patterns.clear();
     target.host_path.clear();
   }
-
-  const disk_figures disk =
-      disk_figures_of(os.files.get_disk_free_space(target.drive, rules.search_dir));
-  scanned_entries scanned = scan_entries(rules, os.files, settings.long_names);
-  if (scanned.entries.empty()) {
-    if (!scanned.failure) {
-      os.con.write("No files found.\n");
-      return 0;
-    }
-    const bool named_by_host = !target.host_path.empty();
-    const std::string folder =
-        named_by_host ? target.host_path : shown_dos_folder(rules.search_dir);
-    return report_failure(os.con, {folder, failure_reason(*scanned.failure, named_by_host)}, false);
-  }
-  if (settings.long_names) {
-    sort_entries(scanned.entries, scanned.long_names, settings.sort);
-    return list_entries_by_row(io, disk, std::move(scanned.entries), std::move(scanned.long_names),
-                               settings.view_mode)
-               ? 0
-               : 1;
-  }
-  sort_entries(scanned.entries, settings.sort);
-  return list_entries(io, disk, std::move(scanned.entries), settings.view_mode) ? 0 : 1;
+  return list_target(os, io, settings, target);
 }
 
 }  // namespace vux
