@@ -152,6 +152,8 @@ TEST_F(linux_folder, failures_say_so_and_end_with_2) {
        "No such directory found.\n",
        "vux: " + dir + "/nope: path not found\n"},
       {{"-t", "C:\\NOPE"}, "No such directory found.\n", "vux: C:\\NOPE: path not found\n"},
+      {{"-t", dir + "/README"}, "No such directory found.\n",
+       "vux: " + dir + "/README: path not found\n"},
   };
   for (const auto& c : cases) {
     const program_result result = run(c.args);

@@ -47,13 +47,13 @@ std::optional<std::string> place_host_path(const std::string& path, bool alone, 
   target.rules.search_specs.push_back(folder_itself ? "*" : upper_cased(parts.last));
   target.drive = drive_of(place.dos_path);
   target.host_path = path;
+  // The tree starts at the folder the path names, also where a list makes it an entry.
   if (folder_itself) {
     target.tree_root = place.dos_path;
-  } else if (kind == host_kind::folder) {
-    const host_folder_place itself = files.dos_folder_of(path);
-    target.tree_root = itself.found ? itself.dos_path : place.dos_path + "\\" + parts.last;
+  } else if (const host_folder_place itself = files.dos_folder_of(path); itself.found) {
+    target.tree_root = itself.dos_path;
   } else {
-    target.tree_root = place.dos_path + "\\" + parts.last;  // no folder: the walk says so
+    target.no_tree_root = true;
   }
   return place.dos_path;
 }

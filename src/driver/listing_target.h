@@ -20,9 +20,10 @@ struct run_failure {
 /// where the tree starts.
 struct listing_target {
   scan_rules rules;
-  std::optional<int> drive;  // 0 for A: ...; nothing: the current drive
-  std::string tree_root;     // the first file specification as a DOS path; empty: none given
-  std::string host_path;     // the first file specification when a host path, as typed
+  std::optional<int> drive;   // 0 for A: ...; nothing: the current drive
+  std::string tree_root;      // the first file specification as a DOS path; empty: none given
+  bool no_tree_root = false;  // the first file specification is a host path to no folder
+  std::string host_path;      // the first file specification when a host path, as typed
   std::optional<run_failure> failure;  // a host path that leads nowhere; the rest is unset
 };
 

@@ -97,6 +97,10 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
   if (settings.view_mode) io.screen_attr = probe_screen_attr(scr);
   if (target.failure) return report_failure(os.con, *target.failure, settings.tree_mode);
   if (settings.tree_mode) {
+    if (target.no_tree_root) {
+      return report_failure(os.con, target_failure(target, "", find_error::path_not_found, true),
+                            true);
+    }
     tree_result tree = run_tree_mode(target.tree_root, settings.view_mode, os.files, io);
     // The tree has said "No such directory found." itself.
     if (tree.failure) {
