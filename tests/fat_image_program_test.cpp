@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "support/fat_images.h"
 #include "support/output_lines.h"
 #include "support/run_program.h"
@@ -277,11 +278,16 @@ TEST_F(fat_images, folders_by_their_short_names) {
   for (const sample_disk& disk : *disks_) {
     for (const auto& c : cases) {
       const program_result result = run_on_image(disk.mapped, {"-p", c.folder});
-      EXPECT_EQ(result.exit_code, 0);
       if (c.expected.empty()) {
+        std::string folder = c.folder;
+        folder.pop_back();
+        upper_case_ascii(folder);
+        EXPECT_EQ(result.exit_code, 2) << disk.name << ", " << c.folder;
         EXPECT_EQ(result.output, "\nNo files found.\n") << disk.name << ", " << c.folder;
+        EXPECT_EQ(result.errors, "vux: " + folder + ": path not found\n") << c.folder;
         continue;
       }
+      EXPECT_EQ(result.exit_code, 0);
       names found;
       for (const listed& l : read_listing(result.output).entries) found.push_back(l.name);
       EXPECT_EQ(found, c.expected) << disk.name << ", " << c.folder;
@@ -432,11 +438,13 @@ TEST(fat_image_program, an_image_that_holds_no_fat_volume_is_an_invalid_drive) {
         .write(reinterpret_cast<const char*>(c.bytes.data()),
                static_cast<std::streamsize>(c.bytes.size()));
     const program_result listed = run_on_image(image, {"A:"});
-    EXPECT_EQ(listed.exit_code, 0) << c.name;
+    EXPECT_EQ(listed.exit_code, 2) << c.name;
     EXPECT_EQ(listed.output, "\nNo files found.\n") << c.name;
+    EXPECT_EQ(listed.errors, "vux: A:\\: invalid drive\n") << c.name;
     const program_result tree = run_on_image(image, {"-t", "A:\\"});
-    EXPECT_EQ(tree.exit_code, 0) << c.name;
+    EXPECT_EQ(tree.exit_code, 2) << c.name;
     EXPECT_EQ(tree.output, "\nNo such directory found.\n") << c.name;
+    EXPECT_EQ(tree.errors, "vux: A:\\: invalid drive\n") << c.name;
   }
   const std::string fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

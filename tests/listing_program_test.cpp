@@ -122,13 +122,21 @@ TEST(listing_program, nothing_to_list) {
   root.make_file("ONLY.TXT");
   struct nothing_case {
     std::vector<std::string> args;
+    std::string message;  // on standard error; none when the folder was read
   };
-  const nothing_case cases[] = {{{"*.c"}}, {{"\\MISSING\\"}}, {{"EMPTY\\*.C"}},
-                                {{"Q:"}},  {{"-av"}},         {{"ONLY.TXT\\"}}};
+  const nothing_case cases[] = {
+      {{"*.c"}, ""},
+      {{"EMPTY\\*.C"}, ""},
+      {{"-av"}, ""},
+      {{"\\MISSING\\"}, "vux: \\MISSING: path not found\n"},
+      {{"Q:"}, "vux: Q:\\: invalid drive\n"},
+      {{"ONLY.TXT\\"}, "vux: ONLY.TXT: path not found\n"},
+  };
   for (const auto& c : cases) {
     const auto result = run_vux_program(call_on_drive_c(root.path(), c.args));
-    EXPECT_EQ(result.exit_code, 0) << c.args[0];
+    EXPECT_EQ(result.exit_code, c.message.empty() ? 0 : 2) << c.args[0];
     EXPECT_EQ(result.output, "\nNo files found.\n") << c.args[0];
+    EXPECT_EQ(result.errors, c.message) << c.args[0];
   }
 }
 
@@ -143,7 +151,8 @@ TEST(listing_program, a_folder_it_may_not_read) {
   const auto answer = testing::run_unprivileged([&] {
     setenv("VUX_BINARY", binary.c_str(), 1);
     const auto result = run_vux_program(call_on_drive_c(root.path(), {"LOCKED\\"}));
-    return result.exit_code == 0 && result.output == "\nNo files found.\n";
+    return result.exit_code == 2 && result.output == "\nNo files found.\n" &&
+           result.errors == "vux: LOCKED: permission denied\n";
   });
   ASSERT_TRUE(answer.has_value());
   EXPECT_TRUE(*answer);

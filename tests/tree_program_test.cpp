@@ -108,11 +108,24 @@ TEST_F(tree_fixture, the_walk_passes_over_hidden_folders_and_links) {
 }
 
 TEST_F(tree_fixture, no_such_directory) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"-t", "\\missing"},
-                                               {"-t", "sub\\\\"},
-                                               {"-t", "util\\file.txt"},
-                                               {"-t", "q:"}}) {
-    EXPECT_EQ(tree_of(args), (lines{"No such directory found."})) << args[1];
+  const struct {
+    const char* start;
+    const char* message;
+  } cases[] = {
+      {"\\missing", "vux: \\MISSING: path not found\n"},
+      {"sub\\\\", "vux: SUB\\: path not found\n"},
+      {"util\\file.txt", "vux: UTIL\\FILE.TXT: path not found\n"},
+      {"q:", "vux: Q:\\: invalid drive\n"},
+  };
+  for (const auto& c : cases) {
+    program_call call;
+    call.args = {"-t", c.start};
+    call.env["VUX_DRIVE_C"] = c_root.path();
+    call.working_dir = c_root.path();
+    const auto result = run_vux_program(call);
+    EXPECT_EQ(result.exit_code, 2) << c.start;
+    EXPECT_EQ(result.output, "\nNo such directory found.\n") << c.start;
+    EXPECT_EQ(result.errors, c.message) << c.start;
   }
 }
 

@@ -82,15 +82,42 @@ const std::array<const char*, help_line_count> help_lines = {
     "           others are matched against the names found in \\src.",
 };
 
-void print_help(console& con, int page_lines) {
+// The prose keeps the column of the NOTE, the option rows those of the table above.
+const std::array<const char*, linux_help_line_count> linux_help_lines = {
+    blank,
+    "ON LINUX : a filespec that holds a / is a host path, from the current folder",
+    "           or from the root: vux /etc, vux src/*.c, vux ../x. A folder means",
+    "           its contents, and the shell's own lists of names work. Quote DOS",
+    "           paths, as the shell takes the \\ itself: vux 'C:\\DOS\\*.EXE'.",
+    "           Patterns match the long names too: *.conf finds a.conf (A~1.CON).",
+    " OPTION  EXAMPLE           ACTION",
+    "   -N    vux -n            one entry a row, with its long name after it",
+    "   --help                  this help, with these lines",
+    "   --version               prints the version of VUX and ends",
+    blank,
+    "    EXIT : 0 when all went well, also when no file matched; 2 when the folder",
+    "           to list or the tree's start cannot be read (missing, an invalid",
+    "           drive, no permission), with a line on standard error; 1 when",
+    "           memory runs out or standard output cannot be written.",
+};
+
+void print_help(console& con, int page_lines, bool on_linux) {
   const int lines_per_pause = page_lines - 1;
   int written = 0;
-  for (const char* line : help_lines) {
+  // False once Esc at a pause has ended the help.
+  const auto write_line = [&](const char* line) {
     std::string text = line;
     text += '\n';
     con.write(text);
     ++written;
-    if (written % lines_per_pause == 0 && pause_prompt(con)) return;
+    return written % lines_per_pause != 0 || !pause_prompt(con);
+  };
+  for (const char* line : help_lines) {
+    if (!write_line(line)) return;
+  }
+  if (!on_linux) return;
+  for (const char* line : linux_help_lines) {
+    if (!write_line(line)) return;
   }
 }
 

@@ -44,12 +44,34 @@ TEST(help_text, layout) {
   EXPECT_EQ(std::strncmp(help_lines[7], "           *????.*", 18), 0);
 }
 
+TEST(help_text, the_lines_on_linux_keep_the_columns) {
+  for (std::size_t i = 0; i < linux_help_lines.size(); ++i) {
+    const std::string line = linux_help_lines[i];
+    EXPECT_LE(line.size(), 79u) << "line " << i;
+    EXPECT_FALSE(line.empty()) << "line " << i;
+    if (line.find_first_not_of(' ') == std::string::npos) {
+      EXPECT_EQ(line, " ") << "line " << i;
+    }
+  }
+  EXPECT_STREQ(linux_help_lines[6], help_lines[9]) << "the table's header";
+  for (const std::size_t option_row : {7u, 8u, 9u}) {
+    const std::string line = linux_help_lines[option_row];
+    EXPECT_EQ(line.find_first_not_of(' '), 3u) << line;
+    EXPECT_EQ(line[26], ' ') << line;
+    EXPECT_NE(line[27], ' ') << line;
+  }
+  // The prose keeps the NOTE's column.
+  for (const std::size_t prose : {2u, 3u, 4u, 5u, 12u, 13u, 14u}) {
+    EXPECT_EQ(std::string(linux_help_lines[prose]).find_first_not_of(' '), 11u) << prose;
+  }
+}
+
 // Help lines written before each pause, for a page length.
-std::vector<int> pauses_for(int page_lines, const std::string& keys = "") {
+std::vector<int> pauses_for(int page_lines, const std::string& keys = "", bool on_linux = false) {
   testing::fake_platform fake;
   fake.con.keys = keys;
   std::vector<int> pauses;
-  print_help(fake.con, page_lines);
+  print_help(fake.con, page_lines, on_linux);
   // Each pause's prompt ends with a carriage return; count the help lines before it.
   int lines = 0;
   for (std::size_t at = 0; at < fake.con.output.size(); ++at) {
@@ -68,6 +90,11 @@ TEST(help_text, pauses_after_every_page_counted_from_the_start) {
   EXPECT_EQ(pauses_for(68), (std::vector<int>{67}));
   EXPECT_EQ(pauses_for(69), (std::vector<int>{}));
   EXPECT_EQ(pauses_for(100), (std::vector<int>{}));
+  // The lines on Linux go on counting.
+  const int all = help_line_count + linux_help_line_count;
+  EXPECT_EQ(pauses_for(25, "", true), (std::vector<int>{24, 48, 72}));
+  EXPECT_EQ(pauses_for(all + 1, "", true), (std::vector<int>{all}));
+  EXPECT_EQ(pauses_for(all + 2, "", true), (std::vector<int>{}));
 }
 
 TEST(help_text, escape_at_a_pause_ends_the_help) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/host_args.h"
 #include "driver/run_driver.h"
 #include "platform/drive_files.h"
 #include "platform/host/drive_table.h"
@@ -26,20 +27,28 @@ class scan_fixture : public ::testing::Test {
     root.make_folder("EMPTY");
   }
 
-  // The names the scan keeps for a command line.
-  names scanned(const std::vector<std::string>& command_line) {
+  // The names the scan keeps for a command line, and the target it scanned.
+  names scanned(const std::vector<std::string>& command_line, listing_target* scanned_target) {
     drive_files files(
         std::make_unique<drive_table>(drive_settings{{{'C', root.path()}}, root / "WORK"}));
     std::vector<std::string> args{"vux"};
     args.insert(args.end(), command_line.begin(), command_line.end());
-    const run_settings settings = settings_from(args, [](const char*) { return std::nullopt; });
+    const auto kind_of = [&files](std::string_view path) { return files.host_path_kind(path); };
+    const run_settings settings = settings_from(
+        args, [](const char*) { return std::nullopt; },
+        [&kind_of](std::string_view arg) { return is_host_path_argument(arg, kind_of); });
     const listing_target target = listing_target_for(settings, files);
+    if (scanned_target != nullptr) *scanned_target = target;
     names found;
-    for (const file_entry& entry : scan_entries(target.rules, files)) {
+    if (target.failure) return found;
+    for (const file_entry& entry : scan_entries(target.rules, files).entries) {
       found.emplace_back(entry.name);
     }
     std::sort(found.begin(), found.end());
     return found;
+  }
+  names scanned(const std::vector<std::string>& command_line) {
+    return scanned(command_line, nullptr);
   }
 
   temp_folder root;
@@ -97,6 +106,80 @@ TEST_F(scan_fixture, folders_that_cannot_be_searched) {
   EXPECT_EQ(scanned({"Q:"}), (names{}));
   root.make_file("WORK/FILE.TXT");
   EXPECT_EQ(scanned({"FILE.TXT\\"}), (names{}));
+}
+
+TEST_F(scan_fixture, host_paths_and_long_names) {
+  for (const char* name :
+       {"a.conf", "b.conf", "CMakeLists.txt", "My Notes.txt", "Case", "case", "sub/x.c"}) {
+    root.make_file(std::string("WORK/") + name);
+  }
+  const std::string work = root / "WORK";
+  const names everything{".",      "..",           "A~1.CON",      "B~1.CON", "CASE",
+                         "CASE~1", "CMAKEL~1.TXT", "MYNOTE~1.TXT", "SUB"};
+  const names conf{"A~1.CON", "B~1.CON"};
+  struct path_case {
+    std::vector<std::string> args;
+    names expected;
+  };
+  const path_case cases[] = {
+      {{work}, everything},
+      {{work + "/"}, everything},
+      {{work + "/*.conf"}, conf},
+      {{work + "/CMakeLists.txt"}, {"CMAKEL~1.TXT"}},
+      {{"sub/"}, {".", "..", "X.C"}},
+      {{"./sub"}, {".", "..", "X.C"}},
+      {{"../EMPTY"}, {".", ".."}},
+      {{work + "/a.conf", work + "/b.conf", work + "/sub"}, {"A~1.CON", "B~1.CON", "SUB"}},
+      {{"*.conf"}, conf},  // the long names, in the current folder
+      {{"-x", "*.conf"}, {".", "..", "CASE", "CASE~1", "CMAKEL~1.TXT", "MYNOTE~1.TXT", "SUB"}},
+      {{"case"}, {"CASE", "CASE~1"}},  // both twins: case is not counted
+      {{"my notes*"}, {"MYNOTE~1.TXT"}},
+      {{"a*", "./b.conf"}, conf},
+      {{"*.conf", "-x", work + "/b.conf"}, {"A~1.CON"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(scanned(c.args), c.expected) << ::testing::PrintToString(c.args);
+  }
+
+  listing_target target;
+  scanned({work + "/sub"}, &target);
+  EXPECT_EQ(target.rules.search_dir, "C:\\WORK\\SUB");
+  EXPECT_EQ(target.tree_root, "C:\\WORK\\SUB");
+  EXPECT_EQ(target.drive, 'C' - 'A');
+  EXPECT_EQ(target.host_path, work + "/sub");
+  scanned({"a.conf"}, &target);
+  EXPECT_EQ(target.host_path, "") << "a DOS file specification";
+}
+
+TEST_F(scan_fixture, host_paths_that_cannot_be_listed) {
+  root.make_file("WORK/a.conf");
+  root.make_file("WORK/sub/x.c");
+  const std::string work = root / "WORK";
+  struct failure_case {
+    std::vector<std::string> args;
+    std::string path;
+    std::string reason;
+    bool of_folder;
+  };
+  const failure_case cases[] = {
+      {{work + "/missing/"}, work + "/missing/", "path not found", true},
+      {{work + "/missing/*.c"}, work + "/missing/*.c", "path not found", true},
+      {{work + "/a.conf/"}, work + "/a.conf/", "path not found", true},
+      {{"/"}, "/", "not on any drive", true},  // above C:'s root here
+      {{"sub/x.c", work + "/a.conf"}, work + "/a.conf", "not in the folder listed", false},
+      {{"*.c", "sub/x.c"}, "sub/x.c", "not in the folder listed", false},
+      {{"\\DOS\\*.C", "./a.conf"}, "./a.conf", "not in the folder listed", false},
+      {{"*.c", "-x", "gone/x"}, "gone/x", "path not found", false},
+  };
+  for (const auto& c : cases) {
+    listing_target target;
+    scanned(c.args, &target);
+    const std::string name = ::testing::PrintToString(c.args);
+    ASSERT_TRUE(target.failure) << name;
+    EXPECT_EQ(target.failure->path, c.path) << name;
+    EXPECT_EQ(target.failure->reason, c.reason) << name;
+    EXPECT_EQ(target.failure->of_folder, c.of_folder) << name;
+  }
 }
 
 TEST_F(scan_fixture, a_large_folder_is_scanned_whole) {

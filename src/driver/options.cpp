@@ -11,14 +11,26 @@ namespace {
 
 constexpr int min_page_lines = 10;
 
-void store_file_argument(run_settings& settings, const std::string& arg, bool& taking_exclusions) {
-  std::string upper = arg;
-  upper_case_ascii(upper);
-  if (taking_exclusions) {
-    settings.exclude_patterns.push_back(std::move(upper));
-    return;
+void store_file_argument(run_settings& settings, const std::string& arg, bool host_path,
+                         bool taking_exclusions) {
+  file_argument stored{arg, host_path};
+  // Host names are told apart by case; VUX's own names are upper-cased.
+  if (!host_path) upper_case_ascii(stored.text);
+  (taking_exclusions ? settings.exclude_patterns : settings.search_specs).push_back(stored);
+}
+
+// The long options of a Linux command line; false for anything else.
+bool apply_long_option(run_settings& settings, const std::string& arg) {
+  if (arg == "--help") {
+    settings.show_help = true;
+    settings.help_on_linux = true;
+    return true;
   }
-  settings.search_specs.push_back(std::move(upper));
+  if (arg == "--version") {
+    settings.show_version = true;
+    return true;
+  }
+  return false;
 }
 
 void apply_option(run_settings& settings, const std::string& arg, bool& taking_exclusions) {
@@ -45,20 +57,25 @@ void apply_option(run_settings& settings, const std::string& arg, bool& taking_e
       settings.exclude_patterns.clear();
       return;
     case 'A': parse_attr_letters(settings.attrs, arg); return;
+    case 'N': settings.long_names = true; return;
     default: return;  // not an option letter: ignored
   }
 }
 
 }  // namespace
 
-void parse_options(run_settings& settings, const std::vector<std::string>& args) {
+void parse_options(run_settings& settings, const std::vector<std::string>& args,
+                   const host_path_test& is_host_path) {
   bool taking_exclusions = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) {
+    const bool option_prefix = !arg.empty() && (arg[0] == '-' || arg[0] == '/');
+    const bool host_path = option_prefix ? arg[0] == '/' && is_host_path && is_host_path(arg)
+                                         : arg.find('/') != std::string::npos;
+    if (host_path || !option_prefix) {
+      store_file_argument(settings, arg, host_path, taking_exclusions);
+    } else if (!apply_long_option(settings, arg)) {
       apply_option(settings, arg, taking_exclusions);
-    } else {
-      store_file_argument(settings, arg, taking_exclusions);
     }
   }
 }

@@ -8,8 +8,11 @@
 namespace vux {
 
 /// Reads the command line into `settings`, left to right. `args[0]` is the program and is
-/// skipped. Nothing is reported: what cannot be used is ignored.
-void parse_options(run_settings& settings, const std::vector<std::string>& args);
+/// skipped. An argument that begins with "/" is an option unless `is_host_path` (when given)
+/// takes it for a host path; one that holds a "/" further on always is a host path. Nothing
+/// is reported: what cannot be used is ignored.
+void parse_options(run_settings& settings, const std::vector<std::string>& args,
+                   const host_path_test& is_host_path = {});
 
 /// Decodes the letters of an -a option; `arg` is the whole argument, prefix and letter
 /// included.

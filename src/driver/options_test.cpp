@@ -5,6 +5,7 @@
 #include <random>
 
 #include "driver/decimal_number.h"
+#include "driver/host_args.h"
 
 namespace vux {
 namespace {
@@ -16,6 +17,12 @@ run_settings parsed(std::vector<std::string> args) {
 }
 
 using strings = std::vector<std::string>;
+
+strings texts(const std::vector<file_argument>& arguments) {
+  strings all;
+  for (const file_argument& arg : arguments) all.push_back(arg.text);
+  return all;
+}
 
 TEST(options, sort_letters) {
   struct sort_case {
@@ -80,12 +87,12 @@ TEST(options, page_lines) {
   }
   const run_settings split = parsed({"-l", "50"});
   EXPECT_EQ(split.page_lines, 10);
-  EXPECT_EQ(split.search_specs, strings{"50"});
+  EXPECT_EQ(texts(split.search_specs), strings{"50"});
 }
 
 TEST(options, file_specifications_and_tree_root) {
   const run_settings one = parsed({"*.c"});
-  EXPECT_EQ(one.search_specs, strings{"*.C"});
+  EXPECT_EQ(texts(one.search_specs), strings{"*.C"});
   EXPECT_EQ(first_file_spec(one), "*.C");
   EXPECT_EQ(tree_root(one), "*.C");
 
@@ -113,18 +120,18 @@ TEST(options, exclusions) {
   EXPECT_TRUE(last.exclude_patterns.empty());
 
   const run_settings restarted = parsed({"a.c", "-x", "b.c", "c.c", "-x", "d.c"});
-  EXPECT_EQ(restarted.search_specs, strings{"A.C"});
-  EXPECT_EQ(restarted.exclude_patterns, strings{"D.C"});
+  EXPECT_EQ(texts(restarted.search_specs), strings{"A.C"});
+  EXPECT_EQ(texts(restarted.exclude_patterns), strings{"D.C"});
 
   const run_settings only = parsed({"-x", "*.obj", "*.c"});
-  EXPECT_EQ(only.exclude_patterns, (strings{"*.OBJ", "*.C"}));
+  EXPECT_EQ(texts(only.exclude_patterns), (strings{"*.OBJ", "*.C"}));
   EXPECT_TRUE(only.search_specs.empty());
   EXPECT_EQ(first_file_spec(only), "*");
   EXPECT_EQ(tree_root(only), "");
 
   // Options still work after -x, and file arguments never go back to file specifications.
   const run_settings mixed = parsed({"-x", "t*.c", "-S", "u*.c"});
-  EXPECT_EQ(mixed.exclude_patterns, (strings{"T*.C", "U*.C"}));
+  EXPECT_EQ(texts(mixed.exclude_patterns), (strings{"T*.C", "U*.C"}));
   EXPECT_EQ(mixed.sort.key, sort_key::size);
 }
 
@@ -176,12 +183,12 @@ TEST(options, nothing_is_cut) {
   args.push_back("-a" + std::string(100, 'r') + "h");
   const run_settings settings = parsed(args);
   EXPECT_EQ(settings.search_specs.size(), 16u);
-  EXPECT_EQ(settings.search_specs.at(10), "F10.C");
+  EXPECT_EQ(settings.search_specs.at(10).text, "F10.C");
   std::string upper = long_spec;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(settings.search_specs.at(15), upper);
+  EXPECT_EQ(settings.search_specs.at(15).text, upper);
   EXPECT_EQ(settings.exclude_patterns.size(), 12u);
-  EXPECT_EQ(settings.exclude_patterns.at(11), std::string(30, 'X') + "11");
+  EXPECT_EQ(settings.exclude_patterns.at(11).text, std::string(30, 'X') + "11");
   EXPECT_EQ(settings.attrs.attr_mask, 0x03);  // the h past 100 characters still counts
 }
 
@@ -201,6 +208,44 @@ TEST(options, odd_arguments_never_break_the_parser) {
     EXPECT_GE(settings.page_lines.value_or(10), 10);
     EXPECT_LE(settings.search_specs.size() + settings.exclude_patterns.size(), args.size());
   }
+}
+
+TEST(options, host_paths_among_the_file_arguments) {
+  // Only "/etc" and "/t" exist on this host.
+  const host_path_test on_host = [](std::string_view arg) {
+    return is_host_path_argument(arg, [](std::string_view path) {
+      return path == "/etc" || path == "/t" ? host_kind::folder : host_kind::missing;
+    });
+  };
+  std::vector<std::string> args{"vux", "/etc", "/s",     "/l50",    "/aHS", "src/*.c",
+                                "Dos", "-x",   "../Obj", "/nope/x", "-n",   "/t"};
+  const run_settings settings = settings_from(
+      args, [](const char*) { return std::nullopt; }, on_host);
+  EXPECT_EQ(settings.search_specs,
+            (std::vector<file_argument>{{"/etc", true}, {"src/*.c", true}, {"DOS", false}}));
+  EXPECT_EQ(settings.exclude_patterns,
+            (std::vector<file_argument>{{"../Obj", true}, {"/nope/x", true}, {"/t", true}}));
+  EXPECT_EQ(settings.sort.key, sort_key::size);
+  EXPECT_EQ(settings.page_lines, 50);
+  EXPECT_EQ(settings.attrs.attr_mask, attr_hidden | attr_system);
+  EXPECT_TRUE(settings.long_names);
+  EXPECT_FALSE(settings.tree_mode) << "a host /t is a path";
+  // Without the host to ask, an argument that begins with "/" stays an option.
+  EXPECT_TRUE(parsed({"/t"}).tree_mode);
+  EXPECT_EQ(texts(parsed({"a/b"}).search_specs), strings{"a/b"});
+}
+
+TEST(options, long_options) {
+  const run_settings help = parsed({"--help"});
+  EXPECT_TRUE(help.show_help);
+  EXPECT_TRUE(help.help_on_linux);
+  EXPECT_FALSE(parsed({"-h"}).help_on_linux);
+  EXPECT_TRUE(parsed({"--version"}).show_version);
+  // Other long options are ignored, as unknown letters are.
+  const run_settings other = parsed({"--hello", "--v", "-N"});
+  EXPECT_FALSE(other.show_help);
+  EXPECT_FALSE(other.view_mode);
+  EXPECT_TRUE(other.long_names);
 }
 
 TEST(decimal_number, reads_like_atoi_without_wrapping) {

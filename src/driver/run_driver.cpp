@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "driver/help_text.h"
+#include "driver/host_args.h"
+#include "driver/version.h"
 #include "listing/disk_figures.h"
 #include "listing/list_entries.h"
 #include "order/sort_entries.h"
 #include "scan/scan_entries.h"
-#include "scan/search_dir.h"
 #include "screen/page_io.h"
 #include "screen/page_screen.h"
 #include "screen/screen.h"
@@ -17,6 +18,7 @@ namespace vux {
 namespace {
 
 constexpr int min_screen_lines = 25;
+constexpr int failure_exit_code = 2;
 
 }  // namespace
 
@@ -24,50 +26,95 @@ int page_lines_for(const run_settings& settings, int screen_rows) {
   return settings.page_lines.value_or(std::max(screen_rows, min_screen_lines));
 }
 
-listing_target listing_target_for(const run_settings& settings, dos_files& files) {
-  search_place place = resolve_search_dir(first_file_spec(settings), files);
-  listing_target target{{std::move(place.search_dir), settings.search_specs,
-                         settings.exclude_patterns, settings.attrs},
-                        place.drive};
-  std::vector<std::string>& specs = target.rules.search_specs;
-  if (specs.empty()) specs.emplace_back();
-  specs.front() = std::move(place.pattern);
-  return target;
+run_settings settings_over(platform& os, const std::vector<std::string>& args) {
+  const auto kind_of = [&os](std::string_view path) { return os.files.host_path_kind(path); };
+  return settings_from(
+      args, [&os](const char* name) { return os.con.get_env(name); },
+      [&kind_of](std::string_view arg) { return is_host_path_argument(arg, kind_of); });
 }
 
+int report_failure(console& con, const run_failure& failure, bool tree_mode) {
+  if (failure.of_folder) con.write(tree_mode ? "No such directory found.\n" : "No files found.\n");
+  con.write_error("vux: " + failure.path + ": " + failure.reason + "\n");
+  return failure_exit_code;
+}
+
+namespace {
+
+// A failure of the folder `target` lists, `dos_folder` as VUX took it: named by the host path
+// typed, where one was.
+run_failure target_failure(const listing_target& target, const std::string& dos_folder,
+                           find_error error, bool of_folder) {
+  const bool host_path = !target.host_path.empty();
+  return {host_path ? target.host_path : shown_dos_folder(dos_folder),
+          failure_reason(error, host_path), of_folder};
+}
+
+// The listing course: the free space, the scan, the sort, and the listing in its form.
+int list_target(platform& os, page_io& io, const run_settings& settings,
+                const listing_target& target) {
+  const scan_rules& rules = target.rules;
+  const disk_figures disk =
+      disk_figures_of(os.files.get_disk_free_space(target.drive, rules.search_dir));
+  scanned_entries scanned = scan_entries(rules, os.files, settings.long_names);
+  if (scanned.entries.empty()) {
+    if (!scanned.failure) {
+      os.con.write("No files found.\n");
+      return 0;
+    }
+    return report_failure(os.con, target_failure(target, rules.search_dir, *scanned.failure, true),
+                          false);
+  }
+  std::optional<listing_totals> listed;
+  if (settings.long_names) {
+    sort_entries(scanned.entries, scanned.long_names, settings.sort);
+    listed = list_entries_by_row(io, disk, std::move(scanned.entries),
+                                 std::move(scanned.long_names), settings.view_mode);
+  } else {
+    sort_entries(scanned.entries, settings.sort);
+    listed = list_entries(io, disk, std::move(scanned.entries), settings.view_mode);
+  }
+  return listed ? 0 : 1;
+}
+
+}  // namespace
+
 int run_vux(platform& os, const std::vector<std::string>& args) {
-  const run_settings settings =
-      settings_from(args, [&os](const char* name) { return os.con.get_env(name); });
+  const run_settings settings = settings_over(os, args);
+  if (settings.show_version) {
+    os.con.write(version_text() + "\n");
+    return 0;
+  }
   screen scr{os.video, os.con};
   page_io io{os.con, scr, page_lines_for(settings, count_screen_rows(scr))};
   if (settings.show_help) {
-    print_help(os.con, io.page_lines);
+    print_help(os.con, io.page_lines, settings.help_on_linux);
     return 0;
   }
 
   listing_target target = listing_target_for(settings, os.files);
   scan_rules& rules = target.rules;
   if (settings.view_mode) io.screen_attr = probe_screen_attr(scr);
+  if (target.failure) return report_failure(os.con, *target.failure, settings.tree_mode);
   if (settings.tree_mode) {
-    std::optional<std::string> picked =
-        run_tree_mode(tree_root(settings), settings.view_mode, os.files, io);
-    if (!picked) return 0;
+    if (target.no_tree_root) {
+      return report_failure(os.con, target_failure(target, "", find_error::path_not_found, true),
+                            true);
+    }
+    tree_result tree = run_tree_mode(target.tree_root, settings.view_mode, os.files, io);
+    // The tree has said "No such directory found." itself.
+    if (tree.failure) {
+      return report_failure(os.con, target_failure(target, tree.start, *tree.failure, false), true);
+    }
+    if (!tree.picked) return 0;
     clear_screen(scr, io.screen_attr);
     // The picked directory is listed whole.
-    rules.search_dir = std::move(*picked);
+    rules.search_dir = std::move(*tree.picked);
     rules.search_specs.assign(1, "*");
     rules.exclude_patterns.clear();
+    target.host_path.clear();
   }
-
-  const disk_figures disk =
-      disk_figures_of(os.files.get_disk_free_space(target.drive, rules.search_dir));
-  std::vector<file_entry> table = scan_entries(rules, os.files);
-  if (table.empty()) {
-    os.con.write("No files found.\n");
-    return 0;
-  }
-  sort_entries(table, settings.sort);
-  return list_entries(io, disk, std::move(table), settings.view_mode) ? 0 : 1;
+  return list_target(os, io, settings, target);
 }
 
 }  // namespace vux

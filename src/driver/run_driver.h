@@ -1,33 +1,31 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "driver/listing_target.h"
 #include "driver/run_settings.h"
-#include "platform/dos_files.h"
 #include "platform/platform.h"
-#include "scan/scan_rules.h"
 
 namespace vux {
 
 /// One whole run of VUX over `os`: settings, the screen's rows, then the help, the tree or the
-/// listing. `args[0]` is the program. Returns the exit code.
+/// listing. `args[0]` is the program. Returns the exit code: 0, or 2 when the folder to list
+/// or the tree's start could not be read (or the command line named folders it cannot list),
+/// which a line on standard error tells.
 int run_vux(platform& os, const std::vector<std::string>& args);
 
 /// The page length of a run whose screen has `screen_rows` rows: the -l number, else the rows
 /// but at least 25.
 int page_lines_for(const run_settings& settings, int screen_rows);
 
-/// What a run lists: the directory and patterns the scan takes, and the drive they are on.
-struct listing_target {
-  scan_rules rules;
-  std::optional<int> drive;  // 0 for A: ...; nothing: the current drive
-};
+/// The settings of `args` over `os`: an argument that begins with "/" is a host path when the
+/// host has one there.
+run_settings settings_over(platform& os, const std::vector<std::string>& args);
 
-/// The listing target of `settings`: the first file specification split into the search
-/// directory and its pattern, the other file specifications, the exclusions and the -a
-/// selection.
-listing_target listing_target_for(const run_settings& settings, dos_files& files);
+/// Writes what a failure prints: "No files found." (or, in tree mode, "No such directory
+/// found.") when it is the folder's, then "vux: PATH: REASON" on standard error. Returns the
+/// exit code, 2.
+int report_failure(console& con, const run_failure& failure, bool tree_mode);
 
 }  // namespace vux

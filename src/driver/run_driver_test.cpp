@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/version.h"
 #include "support/fake_platform.h"
 
 namespace vux {
@@ -91,6 +92,14 @@ TEST(run_driver, help_reads_no_directory_and_pages_by_l) {
   const std::size_t first_prompt = out.find('\r');
   EXPECT_EQ(std::count(out.begin(), out.begin() + static_cast<long>(first_prompt), '\n'),
             1 + 9);  // the row count's newline, then nine lines
+}
+
+TEST(run_driver, version_reads_nothing_and_writes_one_line) {
+  driven d({"-h", "--version", "x", "-t"});
+  EXPECT_EQ(d.exit_code, 0);
+  EXPECT_EQ(version_text(), "vux 1.0.0");
+  EXPECT_EQ(d.fake.con.output, "vux 1.0.0\n") << "no row count, no help";
+  EXPECT_EQ(d.fake.files.calls, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "listing/disk_figures.h"
@@ -15,5 +16,12 @@ namespace vux {
 /// memory for its cells, which it has said.
 std::optional<listing_totals> list_entries(page_io& io, const disk_figures& disk,
                                            std::vector<file_entry> table, bool view_mode);
+
+/// The same one entry to a row, each with the long name it shows, `long_names` holding one
+/// per entry (or none at all, for rows without): paged, or in the one-column viewer.
+std::optional<listing_totals> list_entries_by_row(page_io& io, const disk_figures& disk,
+                                                  std::vector<file_entry> table,
+                                                  std::vector<std::string> long_names,
+                                                  bool view_mode);
 
 }  // namespace vux

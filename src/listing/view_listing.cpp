@@ -1,9 +1,9 @@
 #include "listing/view_listing.h"
 
-#include <algorithm>
 #include <new>
 
 #include "listing/view_list.h"
+#include "screen/page_screen.h"
 
 namespace vux {
 
@@ -22,11 +22,7 @@ std::optional<listing_totals> view_listing(page_io& io, const disk_figures& disk
   table = {};  // the cells hold all the viewer shows
   const view_state view = view_list(io, made.cells);
   made.cells = {};
-  if (view.on_screen) {
-    const int bottom = view.page.origin + view.page.height - 1;
-    const int rows = io.scr.screen_rows;
-    set_cursor(io.scr, rows > 0 ? std::min(bottom, rows - 1) : bottom, 0);
-  }
+  if (view.on_screen) cursor_to_page_bottom(io, view.page);
   return made.totals;
 }
 

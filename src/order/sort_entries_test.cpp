@@ -181,5 +181,23 @@ TEST(sort_entries, gives_the_exchange_sort_order) {
   }
 }
 
+TEST(sort_entries, long_names_go_with_their_entries) {
+  std::mt19937 random(20261223);
+  for (const sort_rule rule : {sort_rule{sort_key::size, true}, sort_rule{sort_key::name, false},
+                               sort_rule{sort_key::position, false}}) {
+    const std::vector<file_entry> table = random_table(random, 60);
+    std::vector<std::string> long_names;
+    for (const file_entry& entry : table) long_names.push_back("long " + std::string(entry.name));
+    std::vector<file_entry> sorted = table;
+    sort_entries(sorted, long_names, rule);
+    std::vector<file_entry> expected = table;
+    sort_entries(expected, rule);
+    ASSERT_EQ(names_of(sorted), names_of(expected));
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      EXPECT_EQ(long_names[i], "long " + std::string(sorted[i].name));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vux

@@ -19,6 +19,14 @@ class console {
   /// Writes `text` to standard output, in order. Redirected output is buffered.
   virtual void write(std::string_view text) = 0;
 
+  /// Writes text taken from the host, such as a long name, to standard output: on the
+  /// screen no byte acts as a control, valid UTF-8 shows as its characters and every other
+  /// byte as its code page 437 glyph; redirected, the bytes go as they are.
+  virtual void write_host_text(std::string_view text) = 0;
+
+  /// Writes `text` to standard error at once, after what standard output holds.
+  virtual void write_error(std::string_view text) = 0;
+
   /// Sends whatever standard output holds back.
   virtual void flush() = 0;
 

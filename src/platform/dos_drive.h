@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_files.h"
 #include "platform/file_entry.h"
@@ -21,6 +22,9 @@ class dos_drive {
   /// own order, "." and ".." first below the root, whatever their attributes. Nothing when
   /// there is no such folder, a name on the way is not a folder, or the folder cannot be read.
   virtual std::unique_ptr<find_search> open_search(std::span<const std::string> folders) = 0;
+
+  /// Why the last open_search gave nothing: path_not_found unless the drive knows better.
+  virtual find_error open_error() const { return find_error::path_not_found; }
 
   /// The free space of the volume that holds the folder `folders` names, or of the drive's
   /// root when there is no such folder. Nothing when neither can be asked.
@@ -40,6 +44,12 @@ class drive_set {
 
   /// The current directory of drive `index` as 8.3 names below its root. Never fails.
   virtual std::span<const std::string> current_folders(int index) = 0;
+
+  /// What the host path names, as dos_files::host_path_kind tells it.
+  virtual host_kind host_path_kind(std::string_view host_path) = 0;
+
+  /// The host folder's DOS path, as dos_files::dos_folder_of tells it.
+  virtual host_folder_place dos_folder_of(std::string_view host_folder) = 0;
 };
 
 }  // namespace vux

@@ -24,11 +24,20 @@ class find_search {
   virtual std::string_view long_name() const { return {}; }
 };
 
+/// Why find first delivered nothing.
+enum class find_error {
+  no_more_files,   // the folder was read and holds nothing that was asked for: no failure
+  path_not_found,  // no such folder, a name on the way that is no folder, or no valid path
+  invalid_drive,   // the drive maps nothing
+  access_denied,   // the host would not let the folder be read or entered
+};
+
 /// A caller's find record: the entry delivered last and the state that find next goes on
 /// from. Each caller owns its record, so searches nest.
 struct find_record {
   file_entry entry;
   std::unique_ptr<find_search> search;
+  find_error error = find_error::no_more_files;  // why find first gave nothing, when it did
 
   /// The long name of `entry`; empty when it has none.
   std::string_view long_name() const { return search ? search->long_name() : std::string_view(); }
@@ -42,14 +51,26 @@ struct disk_space {
   std::uint64_t bytes_per_sector = 0;
 };
 
-/// The DOS file and disk services: directory search, free space, current directory.
+/// What a host path names: nothing, a folder (a link to one too), or anything else.
+enum class host_kind { missing, folder, other };
+
+/// A host folder as a DOS path, or why it has none.
+struct host_folder_place {
+  bool found = false;
+  std::string dos_path;                           // "C:\ETC" in 8.3 names; "D:" for a drive's root
+  find_error error = find_error::path_not_found;  // invalid_drive: no drive's root holds it
+};
+
+/// The DOS file and disk services: directory search, free space, current directory; and
+/// where the host's own paths lead on the drives.
 class dos_files {
  public:
   virtual ~dos_files() = default;
 
   /// Starts a search of `path`, a directory followed by "\*.*" in DOS form. Hidden, system,
   /// directory and volume-label entries come only when their bits are in `attr_mask`.
-  /// Returns true when an entry was delivered into `record`.
+  /// Returns true when an entry was delivered into `record`; otherwise `record.error` says
+  /// why not.
   virtual bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) = 0;
 
   /// Delivers the next entry of the search that `record` holds; false at its end.
@@ -62,6 +83,15 @@ class dos_files {
 
   /// The current directory of the current drive: "C:\" at a root, "C:\WORK" below it.
   virtual std::string current_directory() = 0;
+
+  /// What the host path `host_path` names; a relative one is taken from the process's
+  /// current directory.
+  virtual host_kind host_path_kind(std::string_view host_path) = 0;
+
+  /// The DOS path of the host folder `host_folder` (relative ones from the process's
+  /// current directory, links followed) on the drive whose root holds it, the longest root
+  /// winning.
+  virtual host_folder_place dos_folder_of(std::string_view host_folder) = 0;
 };
 
 }  // namespace vux

@@ -1,5 +1,6 @@
 #include "platform/drive_files.h"
 
+#include "platform/ascii.h"
 #include "platform/dos_path.h"
 #include "platform/find_filter.h"
 
@@ -36,13 +37,23 @@ class filtered_search final : public find_search {
 
 }  // namespace
 
-std::optional<drive_files::place> drive_files::locate(std::string_view path, int* drive_index) {
+std::optional<drive_files::place> drive_files::locate(std::string_view path, int* drive_index,
+                                                      find_error* error) {
+  const auto fail = [error](find_error why) -> std::optional<place> {
+    if (error != nullptr) *error = why;
+    return std::nullopt;
+  };
   std::optional<dos_path> parsed = parse_dos_path(path);
-  if (!parsed) return std::nullopt;
+  if (!parsed) {
+    // What stands before a colon is meant for a drive letter.
+    const bool bad_drive = path.size() >= 2 && path[1] == ':' &&
+                           (ascii_upper(path[0]) < 'A' || ascii_upper(path[0]) > 'Z');
+    return fail(bad_drive ? find_error::invalid_drive : find_error::path_not_found);
+  }
   const int index = parsed->drive >= 0 ? parsed->drive : drives_->current_drive();
   if (drive_index != nullptr) *drive_index = index;
   dos_drive* drive = drives_->drive(index);
-  if (drive == nullptr) return std::nullopt;
+  if (drive == nullptr) return fail(find_error::invalid_drive);
   const std::span<const std::string> start =
       parsed->absolute ? std::span<const std::string>() : drives_->current_folders(index);
   return place{drive, join_folders(start, std::move(parsed->folders)), parsed->last};
@@ -50,10 +61,14 @@ std::optional<drive_files::place> drive_files::locate(std::string_view path, int
 
 bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) {
   record.search.reset();
-  const std::optional<place> found = locate(path);
+  record.error = find_error::no_more_files;
+  const std::optional<place> found = locate(path, nullptr, &record.error);
   if (!found) return false;
   std::unique_ptr<find_search> source = found->drive->open_search(found->folders);
-  if (!source) return false;
+  if (!source) {
+    record.error = found->drive->open_error();
+    return false;
+  }
   record.search = std::make_unique<filtered_search>(std::move(source), found->last, attr_mask);
   return find_next(record);
 }
@@ -72,6 +87,14 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   const std::optional<place> found = locate(std::string(search_dir) + "\\*.*", &search_drive);
   if (found && search_drive == index) return asked->free_space(found->folders);
   return asked->free_space({});
+}
+
+host_kind drive_files::host_path_kind(std::string_view host_path) {
+  return drives_->host_path_kind(host_path);
+}
+
+host_folder_place drive_files::dos_folder_of(std::string_view host_folder) {
+  return drives_->dos_folder_of(host_folder);
 }
 
 std::string drive_files::current_directory() {

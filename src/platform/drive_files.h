@@ -23,6 +23,8 @@ class drive_files final : public dos_files {
   std::optional<disk_space> get_disk_free_space(std::optional<int> drive,
                                                 std::string_view search_dir) override;
   std::string current_directory() override;
+  host_kind host_path_kind(std::string_view host_path) override;
+  host_folder_place dos_folder_of(std::string_view host_folder) override;
 
  private:
   struct place {
@@ -31,8 +33,10 @@ class drive_files final : public dos_files {
     std::string last;
   };
 
-  // The drive and folders a path leads to; nothing for an invalid path or drive.
-  std::optional<place> locate(std::string_view path, int* drive_index = nullptr);
+  // The drive and folders a path leads to; nothing for an invalid path or drive, and then
+  // `error` says which.
+  std::optional<place> locate(std::string_view path, int* drive_index = nullptr,
+                              find_error* error = nullptr);
 
   std::unique_ptr<drive_set> drives_;
 };

@@ -13,8 +13,14 @@ struct cursor_position {
 struct screen_cell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 0x07;
+  // A character of host text drawn as it is rather than `character`'s glyph: its number
+  // among the texts the screen keeps (host_cell_tail for the second column of a wide one);
+  // 0 for none.
+  std::uint16_t host = 0;
   friend bool operator==(const screen_cell&, const screen_cell&) = default;
 };
+
+inline constexpr std::uint16_t host_cell_tail = 0xFFFF;
 
 /// The video BIOS functions the screen services rest on, on page 0 of an 80-column text
 /// screen. Every call leaves the cursor where it was unless it says otherwise.

@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <new>
 
+#include "scan/glob_match.h"
 #include "scan/wild_match.h"
 
 namespace vux {
 namespace {
 
-bool matches_any(const std::vector<std::string>& patterns, std::string_view name) {
-  return std::any_of(patterns.begin(), patterns.end(),
-                     [name](const std::string& pattern) { return wild_match(name, pattern); });
+bool matches_any(const std::vector<std::string>& patterns, std::string_view name,
+                 std::string_view long_name) {
+  return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+    return pattern_matches(pattern, name, long_name);
+  });
 }
 
-bool passes(const scan_rules& rules, const file_entry& entry) {
+bool passes(const scan_rules& rules, const file_entry& entry, std::string_view long_name) {
   const std::string_view name = entry.name_view();
-  if (!rules.exclude_patterns.empty() && is_excluded(rules, name)) return false;
-  if (!is_included(rules, name)) return false;
+  if (!rules.exclude_patterns.empty() && is_excluded(rules, name, long_name)) return false;
+  if (!is_included(rules, name, long_name)) return false;
   const attr_selection& attrs = rules.attrs;
   if (attrs.attr_filter) return (entry.attribute & attrs.attr_mask) != 0 || attrs.attr_normal;
   return (entry.attribute & attr_volume_label) == 0;
@@ -24,27 +27,37 @@ bool passes(const scan_rules& rules, const file_entry& entry) {
 
 }  // namespace
 
-bool is_excluded(const scan_rules& rules, std::string_view name) {
-  return matches_any(rules.exclude_patterns, name);
+bool pattern_matches(std::string_view pattern, std::string_view name, std::string_view long_name) {
+  return wild_match(name, pattern) || (!long_name.empty() && glob_match(long_name, pattern));
 }
 
-bool is_included(const scan_rules& rules, std::string_view name) {
-  return matches_any(rules.search_specs, name);
+bool is_excluded(const scan_rules& rules, std::string_view name, std::string_view long_name) {
+  return matches_any(rules.exclude_patterns, name, long_name);
 }
 
-std::vector<file_entry> scan_entries(const scan_rules& rules, dos_files& files) {
+bool is_included(const scan_rules& rules, std::string_view name, std::string_view long_name) {
+  return matches_any(rules.search_specs, name, long_name);
+}
+
+scanned_entries scan_entries(const scan_rules& rules, dos_files& files, bool keep_long_names) {
   const std::string path = rules.search_dir + "\\*.*";
   find_record record;
-  std::vector<file_entry> table;
-  if (!files.find_first(path, attr_mask_every, record)) return table;
+  scanned_entries scanned;
+  if (!files.find_first(path, attr_mask_every, record)) {
+    if (record.error != find_error::no_more_files) scanned.failure = record.error;
+    return scanned;
+  }
   try {
     do {
-      if (passes(rules, record.entry)) table.push_back(record.entry);
+      const std::string_view long_name = record.long_name();
+      if (!passes(rules, record.entry, long_name)) continue;
+      scanned.entries.push_back(record.entry);
+      if (keep_long_names) scanned.long_names.emplace_back(long_name);
     } while (files.find_next(record));
   } catch (const std::bad_alloc&) {
     return {};
   }
-  return table;
+  return scanned;
 }
 
 }  // namespace vux

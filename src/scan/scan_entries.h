@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,16 +11,30 @@
 
 namespace vux {
 
-/// True when `name` matches one of the exclusion patterns.
-bool is_excluded(const scan_rules& rules, std::string_view name);
+/// True when the entry `name` (its 8.3 name), whose long name is `long_name` (empty when it
+/// has none), matches one of the exclusion patterns.
+bool is_excluded(const scan_rules& rules, std::string_view name, std::string_view long_name = {});
 
-/// True when `name` matches one of the file specifications (the first one as the search
+/// True when the entry matches one of the file specifications (the first one as the search
 /// directory's pattern, the others exactly as typed).
-bool is_included(const scan_rules& rules, std::string_view name);
+bool is_included(const scan_rules& rules, std::string_view name, std::string_view long_name = {});
+
+/// A pattern matches an entry when it matches the 8.3 name by VUX's own rules, or the long
+/// name by the usual wildcard rules.
+bool pattern_matches(std::string_view pattern, std::string_view name, std::string_view long_name);
+
+/// What a scan found.
+struct scanned_entries {
+  std::vector<file_entry> entries;      // those kept, in directory order
+  std::vector<std::string> long_names;  // one per entry when asked for, else none
+  std::optional<find_error> failure;    // why the directory could not be searched
+};
 
 /// Reads every entry of `search_dir` and keeps, in directory order, those that pass the
-/// exclusions, the file specifications and the attribute selection. Empty when the directory
-/// cannot be searched, nothing passes, or memory runs out.
-std::vector<file_entry> scan_entries(const scan_rules& rules, dos_files& files);
+/// exclusions, the file specifications and the attribute selection, with their long names
+/// when `keep_long_names`. No entries when the directory cannot be searched (`failure` says
+/// why), nothing passes, or memory runs out.
+scanned_entries scan_entries(const scan_rules& rules, dos_files& files,
+                             bool keep_long_names = false);
 
 }  // namespace vux

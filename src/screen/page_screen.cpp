@@ -19,6 +19,12 @@ void scroll_page(page_io& io, const page_window& page, bool down) {
                 down ? 1 : 0, 1, io.screen_attr);
 }
 
+void cursor_to_page_bottom(page_io& io, const page_window& page) {
+  const int bottom = page.origin + page.height - 1;
+  const int rows = io.scr.screen_rows;
+  set_cursor(io.scr, rows > 0 ? std::min(bottom, rows - 1) : bottom, 0);
+}
+
 void put_row_text(screen& s, std::string_view text, int row, int column, int attribute) {
   if (column < 0 || column >= screen_columns) return;
   const auto room = static_cast<std::size_t>(screen_columns - column);

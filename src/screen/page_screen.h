@@ -21,6 +21,10 @@ int page_height(const page_io& io);
 /// in is blank in `screen_attr`. The cursor stays.
 void scroll_page(page_io& io, const page_window& page, bool down);
 
+/// Puts the cursor at the start of the page's bottom row, or of the screen's last row when the
+/// page reaches below it: where the shell's prompt follows a full-screen page.
+void cursor_to_page_bottom(page_io& io, const page_window& page);
+
 /// Draws `text` on one row from `column` in `attribute`, cut at column 79 instead of wrapping
 /// onto the next row.
 void put_row_text(screen& s, std::string_view text, int row, int column, int attribute);

@@ -10,6 +10,8 @@ std::uint8_t low_byte(int value) { return static_cast<std::uint8_t>(value & 0xFF
 
 }  // namespace
 
+int row_columns(const screen&) { return last_column + 1; }
+
 void get_cursor(screen& s, int& row, int& column) {
   const cursor_position at = s.video.read_cursor();
   row = at.row;

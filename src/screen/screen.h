@@ -17,6 +17,10 @@ struct screen {
   int screen_rows = 0;  // 0 until counted
 };
 
+/// The columns a row of text may take on the screen, where the one-column rows are cut: 80,
+/// the width VUX lays out for.
+int row_columns(const screen& s);
+
 /// The cursor's row and column.
 void get_cursor(screen& s, int& row, int& column);
 

@@ -33,14 +33,14 @@ std::string tree_line(const std::string& path, int depth) {
   return line;
 }
 
-void walk_tree(dos_files& files, const std::string& path, int depth,
-               std::vector<std::string>& tree_lines) {
+std::optional<find_error> walk_tree(dos_files& files, const std::string& path, int depth,
+                                    std::vector<std::string>& tree_lines) {
   // The children are gathered before going down, so that only one folder is open at a time
   // however deep the tree is.
   std::vector<std::string> children;
   {
     find_record record;
-    if (!files.find_first(path + "\\*.*", attr_directory, record)) return;
+    if (!files.find_first(path + "\\*.*", attr_directory, record)) return record.error;
     do {
       const file_entry& entry = record.entry;
       if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
@@ -55,23 +55,29 @@ void walk_tree(dos_files& files, const std::string& path, int depth,
     if (child.size() > longest_walk_path) continue;
     walk_tree(files, child, depth + 1, tree_lines);
   }
+  return std::nullopt;
 }
 
-std::optional<std::string> run_tree_mode(const std::string& tree_root, bool view_mode,
-                                         dos_files& files, page_io& io) {
-  std::string start = tree_root.empty() ? files.current_directory() : tree_root;
+tree_result run_tree_mode(const std::string& tree_root, bool view_mode, dos_files& files,
+                          page_io& io) {
+  tree_result result;
+  std::string& start = result.start;
+  start = tree_root.empty() ? files.current_directory() : tree_root;
   if (!start.empty() && start.back() == '\\') start.pop_back();
   std::vector<std::string> tree_lines;
-  walk_tree(files, start, 0, tree_lines);
+  const std::optional<find_error> start_error = walk_tree(files, start, 0, tree_lines);
   if (tree_lines.empty()) {
     io.con.write("No such directory found.\n");
-    return std::nullopt;
+    // A start that holds nothing at all is no failure: it was read.
+    if (start_error && *start_error != find_error::no_more_files) result.failure = start_error;
+    return result;
   }
   if (!view_mode) {
     print_tree(io.con, tree_lines);
-    return std::nullopt;
+    return result;
   }
-  return browse_tree(io, tree_lines);
+  result.picked = browse_tree(io, tree_lines);
+  return result;
 }
 
 }  // namespace vux

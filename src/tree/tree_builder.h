@@ -9,18 +9,26 @@
 
 namespace vux {
 
-/// Tree mode: walks the directories from `tree_root` (the first file specification as typed;
-/// empty: the current directory) and shows them, printed or, with `view_mode`, in the
-/// browser. Returns the directory the user picked; nothing when the run is over ("No such
+/// How tree mode ended.
+struct tree_result {
+  std::optional<std::string> picked;  // the directory the user picked in the browser
+  std::string start;                  // the directory the walk started from
+  std::optional<find_error> failure;  // why the start could not be searched, when it failed
+};
+
+/// Tree mode: walks the directories from `tree_root` (the first file specification as a DOS
+/// path; empty: the current directory) and shows them, printed or, with `view_mode`, in the
+/// browser. Gives the directory the user picked; nothing when the run is over ("No such
 /// directory found.", the tree printed, or the browser left with Esc).
-std::optional<std::string> run_tree_mode(const std::string& tree_root, bool view_mode,
-                                         dos_files& files, page_io& io);
+tree_result run_tree_mode(const std::string& tree_root, bool view_mode, dos_files& files,
+                          page_io& io);
 
 /// Adds to `tree_lines` a line for `path` (no trailing backslash; empty for the current
 /// drive's root) and for every directory below it that is neither hidden nor system nor named
-/// with a leading dot. A directory that cannot be searched adds no line.
-void walk_tree(dos_files& files, const std::string& path, int depth,
-               std::vector<std::string>& tree_lines);
+/// with a leading dot. A directory that cannot be searched adds no line. Returns why `path`
+/// itself gave nothing; nothing when it got its line.
+std::optional<find_error> walk_tree(dos_files& files, const std::string& path, int depth,
+                                    std::vector<std::string>& tree_lines);
 
 /// One tree line: max(1, 3 x depth) spaces, then the path.
 std::string tree_line(const std::string& path, int depth);

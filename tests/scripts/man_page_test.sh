@@ -8,10 +8,6 @@ page=$1 vux=$2 readme=$3
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Options that the manual already has and the README gains with the long-name and version
-# options; the test fails once the README lists one, so that the list is emptied then.
-pending_in_readme=(-n --help --version)
-
 warnings=$(groff -man -ww -z "$page" 2>&1) || fail "groff failed on $page"
 [ -z "$warnings" ] || fail "groff warns about $page:"$'\n'"$warnings"
 
@@ -40,12 +36,8 @@ help_options=$("$vux" -h -l100 </dev/null | sed -n 's/^   \(-[^ ]*\) .*/\1/p' | 
 missing=$(comm -23 <(echo "$help_options") <(echo "$man_options"))
 [ -z "$missing" ] || fail "options of vux -h missing from the page: $missing"
 
-expected_readme=$(comm -23 <(echo "$man_options") <(printf '%s\n' "${pending_in_readme[@]}" | sort))
-[ "$readme_options" = "$expected_readme" ] ||
-  fail "the README's option table and the page differ:"$'\n'"$(diff <(echo "$readme_options") <(echo "$expected_readme"))"
-for option in "${pending_in_readme[@]}"; do
-  grep -q "^| \`$option\`" "$readme" && fail "the README lists $option now: drop it from pending_in_readme"
-done
+[ "$readme_options" = "$man_options" ] ||
+  fail "the README's option table and the page differ:"$'\n'"$(diff <(echo "$readme_options") <(echo "$man_options"))"
 
 environment=$(section ENVIRONMENT)
 for variable in VUXVIEW VUX_DRIVE_A VUX_DRIVE_Z; do

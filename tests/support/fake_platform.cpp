@@ -41,4 +41,14 @@ std::string counting_files::current_directory() {
   return "C:\\";
 }
 
+host_kind counting_files::host_path_kind(std::string_view) {
+  ++calls;
+  return host_kind::missing;
+}
+
+host_folder_place counting_files::dos_folder_of(std::string_view) {
+  ++calls;
+  return {};
+}
+
 }  // namespace vux::testing

@@ -16,11 +16,14 @@ class fake_console final : public console {
  public:
   std::optional<std::string> get_env(const char* name) override;
   void write(std::string_view text) override { output.append(text); }
+  void write_host_text(std::string_view text) override { output.append(text); }
+  void write_error(std::string_view text) override { errors.append(text); }
   void flush() override {}
   bool output_is_screen() override { return screen; }
   key read_key() override;
 
   std::string output;
+  std::string errors;
   std::string keys;
   bool screen = false;
   std::map<std::string, std::string> env;
@@ -49,6 +52,8 @@ class counting_files final : public dos_files {
   bool find_next(find_record&) override;
   std::optional<disk_space> get_disk_free_space(std::optional<int>, std::string_view) override;
   std::string current_directory() override;
+  host_kind host_path_kind(std::string_view) override;
+  host_folder_place dos_folder_of(std::string_view) override;
 
   int calls = 0;
 };

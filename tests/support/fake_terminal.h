@@ -46,12 +46,21 @@ class screen_console final : public console {
       redirected.append(text);
     }
   }
+  void write_host_text(std::string_view text) override {
+    if (screen) {
+      screen_text_.write_host_text(text);
+    } else {
+      redirected.append(text);
+    }
+  }
+  void write_error(std::string_view text) override { errors.append(text); }
   void flush() override {}
   bool output_is_screen() override { return screen; }
   key read_key() override { return keys::enter; }
 
   bool screen = true;
   std::string redirected;
+  std::string errors;
 
  private:
   screen_text_sink& screen_text_;

@@ -12,6 +12,14 @@ void keyed_screen_console::write(std::string_view text) {
   }
 }
 
+void keyed_screen_console::write_host_text(std::string_view text) {
+  if (screen) {
+    screen_text_.write_host_text(text);
+  } else {
+    redirected.append(text);
+  }
+}
+
 key keyed_screen_console::read_key() {
   ++keys_read;
   if (keys.empty()) return keys::enter;

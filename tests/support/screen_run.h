@@ -23,12 +23,15 @@ class keyed_screen_console final : public console {
   explicit keyed_screen_console(screen_text_sink& screen_text) : screen_text_(screen_text) {}
   std::optional<std::string> get_env(const char*) override { return std::nullopt; }
   void write(std::string_view text) override;
+  void write_host_text(std::string_view text) override;
+  void write_error(std::string_view text) override { errors.append(text); }
   void flush() override { screen_text_.flush(); }
   bool output_is_screen() override { return screen; }
   key read_key() override;
 
   bool screen = true;
   std::string redirected;
+  std::string errors;
   std::deque<key> keys;
   int keys_read = 0;
 

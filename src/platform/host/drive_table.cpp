@@ -85,7 +85,7 @@ drive_settings read_drive_settings() {
   return settings;
 }
 
-drive_table::drive_table(const drive_settings& settings) {
+drive_table::drive_table(const drive_settings& settings) : current_dir_(settings.current_dir) {
   for (std::size_t index = 0; index < drive_count; ++index) {
     const char letter = static_cast<char>('A' + index);
     const auto mapped = settings.mappings.find(letter);
@@ -97,17 +97,70 @@ drive_table::drive_table(const drive_settings& settings) {
     host_drives_[index] = made.host;
   }
   const std::string cwd = resolved_path(settings.current_dir).value_or(settings.current_dir);
-  std::optional<std::size_t> longest;  // the first letter wins between equal roots
+  if (const auto index = holding_drive(cwd, current_host_folders_)) {
+    current_ = static_cast<int>(*index);
+  }
+}
+
+std::optional<std::size_t> drive_table::holding_drive(const std::string& path,
+                                                      std::vector<std::string>& folders) const {
+  std::optional<std::size_t> holder;
+  std::size_t longest = 0;
   for (std::size_t index = 0; index < drive_count; ++index) {
     if (host_drives_[index] == nullptr) continue;
     const std::string& root = host_drives_[index]->root();
-    if (longest && root.size() <= *longest) continue;
-    if (auto folders = folders_below(root, cwd)) {
+    if (holder && root.size() <= longest) continue;
+    if (auto below = folders_below(root, path)) {
+      holder = index;
       longest = root.size();
-      current_ = static_cast<int>(index);
-      current_host_folders_ = std::move(*folders);
+      folders = std::move(*below);
     }
   }
+  return holder;
+}
+
+std::string drive_table::absolute_host_path(std::string_view path) const {
+  if (path.starts_with('/') || current_dir_.empty()) return std::string(path);
+  std::string absolute = current_dir_;
+  absolute += '/';
+  absolute += path;
+  return absolute;
+}
+
+host_kind drive_table::host_path_kind(std::string_view host_path) {
+  const std::string path = absolute_host_path(host_path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    return S_ISDIR(st.st_mode) ? host_kind::folder : host_kind::other;
+  }
+  // A link that leads nowhere is still there.
+  return ::lstat(path.c_str(), &st) == 0 ? host_kind::other : host_kind::missing;
+}
+
+host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
+  host_folder_place place;
+  errno = 0;
+  const std::optional<std::string> path = resolved_path(absolute_host_path(host_folder));
+  if (!path) {
+    // A folder on the way that may not be entered hides what lies below it.
+    if (errno == EACCES) place.error = find_error::access_denied;
+    return place;
+  }
+  struct stat st;
+  if (::stat(path->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return place;
+  std::vector<std::string> folders;
+  const std::optional<std::size_t> index = holding_drive(*path, folders);
+  if (!index) {
+    place.error = find_error::invalid_drive;
+    return place;
+  }
+  place.found = true;
+  place.dos_path = {static_cast<char>('A' + *index), ':'};
+  for (const std::string& name : host_drives_[*index]->short_path(folders)) {
+    place.dos_path += '\\';
+    place.dos_path += name;
+  }
+  return place;
 }
 
 dos_drive* drive_table::drive(int index) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_drive.h"
@@ -38,9 +39,20 @@ class drive_table final : public drive_set {
   /// The root but on the current drive; worked out on the first call.
   std::span<const std::string> current_folders(int index) override;
 
+  /// Relative paths are taken from the current directory of the settings.
+  host_kind host_path_kind(std::string_view host_path) override;
+  host_folder_place dos_folder_of(std::string_view host_folder) override;
+
  private:
+  // The host drive whose root holds the resolved host path `path`, the longest root winning
+  // and the first letter between equal ones, and the host folders of `path` below that root.
+  std::optional<std::size_t> holding_drive(const std::string& path,
+                                           std::vector<std::string>& folders) const;
+  std::string absolute_host_path(std::string_view path) const;
+
   std::array<std::unique_ptr<dos_drive>, 26> drives_;
   std::array<host_drive*, 26> host_drives_{};
+  std::string current_dir_;
   int current_ = 'C' - 'A';
   std::vector<std::string> current_host_folders_;
   std::optional<std::vector<std::string>> current_short_folders_;

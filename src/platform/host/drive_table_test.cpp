@@ -1,6 +1,7 @@
 #include "platform/host/drive_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,6 +59,60 @@ TEST(drive_table, maps_host_folders_and_nothing_else) {
   }
   EXPECT_FALSE(drives.drive(-1));
   EXPECT_FALSE(drives.drive(26));
+}
+
+TEST(drive_table, host_folders_as_dos_paths_on_the_longest_root) {
+  temp_folder t;
+  t.make_folder("c/Long Folder/inner");
+  t.make_folder("c/d/sub");
+  t.make_file("c/file.txt");
+  drive_table drives(drive_settings{{{'C', t / "c"}, {'D', t / "c/d"}}, t / "c/Long Folder"});
+  struct folder_case {
+    std::string path;
+    std::string dos_path;  // empty: not found
+    find_error error;
+  };
+  const folder_case cases[] = {
+      {t / "c", "C:", {}},
+      {t / "c/Long Folder/inner/", "C:\\LONGFO~1\\INNER", {}},
+      {t / "c/d/sub", "D:\\SUB", {}},  // the longest root holds it
+      {t / "c/d", "D:", {}},
+      {"inner", "C:\\LONGFO~1\\INNER", {}},  // from the current directory
+      {"../d/./sub/..", "D:", {}},
+      {t / "c/file.txt", "", find_error::path_not_found},
+      {t / "c/missing", "", find_error::path_not_found},
+      {t.path(), "", find_error::invalid_drive},  // above every root
+  };
+  for (const auto& c : cases) {
+    const host_folder_place place = drives.dos_folder_of(c.path);
+    EXPECT_EQ(place.found, !c.dos_path.empty()) << c.path;
+    if (place.found) {
+      EXPECT_EQ(place.dos_path, c.dos_path) << c.path;
+    } else {
+      EXPECT_EQ(place.error, c.error) << c.path;
+    }
+  }
+  EXPECT_EQ(drives.host_path_kind(t / "c/d"), host_kind::folder);
+  EXPECT_EQ(drives.host_path_kind("inner"), host_kind::folder);
+  EXPECT_EQ(drives.host_path_kind(t / "c/file.txt"), host_kind::other);
+  EXPECT_EQ(drives.host_path_kind(t / "c/file.txt/"), host_kind::missing);
+  EXPECT_EQ(drives.host_path_kind(t / "c/missing"), host_kind::missing);
+  ASSERT_EQ(::symlink("nowhere", (t / "c/dangling").c_str()), 0);
+  EXPECT_EQ(drives.host_path_kind(t / "c/dangling"), host_kind::other);
+}
+
+TEST(drive_table, a_host_folder_below_one_that_may_not_be_entered) {
+  temp_folder t;
+  t.make_folder("locked/inner");
+  ASSERT_EQ(::chmod((t / "locked").c_str(), 0700), 0);
+  const std::string root = t.path();
+  const std::optional<bool> denied = testing::run_unprivileged([&root] {
+    drive_table drives(drive_settings{{{'C', root}}, root});
+    return drives.dos_folder_of(root + "/locked/inner").error == find_error::access_denied &&
+           drives.dos_folder_of(root + "/locked").found;
+  });
+  if (!denied) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_TRUE(*denied);
 }
 
 }  // namespace

@@ -183,13 +183,20 @@ const std::string* host_drive::resolve(std::string_view dos_key) {
 }
 
 std::unique_ptr<find_search> host_drive::open_search(std::span<const std::string> folders) {
+  open_error_ = find_error::path_not_found;
   const std::string* host_path = host_path_of(dos_key_of(folders));
   if (!host_path) return nullptr;
   unique_fd fd = open_folder(*host_path, O_RDONLY);
-  if (!fd.valid()) return nullptr;
+  if (!fd.valid()) {
+    if (errno == EACCES || errno == EPERM) open_error_ = find_error::access_denied;
+    return nullptr;
+  }
   std::shared_ptr<const folder_table> names = cache_.find(*host_path);
   if (!names) names = read_into_cache(fd.get(), *host_path);
-  if (!names) return nullptr;
+  if (!names) {
+    open_error_ = find_error::access_denied;  // opened, but the host would not give its names
+    return nullptr;
+  }
   // ".." is the folder above, read already on the way down.
   std::shared_ptr<const folder_table> parent;
   if (!host_path->empty()) {

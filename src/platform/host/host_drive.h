@@ -26,6 +26,7 @@ class host_drive final : public dos_drive {
   static std::unique_ptr<host_drive> open(const std::string& root);
 
   std::unique_ptr<find_search> open_search(std::span<const std::string> folders) override;
+  find_error open_error() const override { return open_error_; }
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
 
   /// The 8.3 names of the folders `host_folders` (host names, one a level) below the root.
@@ -73,6 +74,7 @@ class host_drive final : public dos_drive {
   // found.
   std::unordered_map<std::string, std::optional<std::string>, text_hash, std::equal_to<>> resolved_;
   int folder_reads_ = 0;
+  find_error open_error_ = find_error::path_not_found;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them
 };
 

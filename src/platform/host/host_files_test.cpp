@@ -339,22 +339,32 @@ TEST(host_drives, paths_that_lead_nowhere_fail_find_first) {
   t.make_file("sub/f.txt");
   t.make_file("image.img", std::string(4096, '\0'));
   const auto files = files_over({{'D', t.path()}, {'E', t / "image.img"}, {'F', t / "nothing"}});
+  constexpr find_error none = find_error::no_more_files;
+  constexpr find_error no_path = find_error::path_not_found;
+  constexpr find_error no_drive = find_error::invalid_drive;
   const struct {
     const char* path;
     bool found;
+    find_error error;
   } cases[] = {
-      {"D:\\SUB\\*.*", true},      {"D:\\SUB\\\\*.*", false},       // an empty component
-      {"D:\\\\SUB\\*.*", false},   {"D:\\SUB\\F.TXT\\*.*", false},  // a file on the way
-      {"D:\\MISSING\\*.*", false}, {"D:\\SUB\\", false},            // nothing to match
-      {"D:\\SUB\\F.TXT", true},    {"D:\\SUB\\G.TXT", false},
-      {"Q:\\*.*", false},                               // not mapped
-      {"1:\\*.*", false},          {"E:\\*.*", false},  // an image file, not read yet
-      {"F:\\*.*", false},                               // a missing host path
+      {"D:\\SUB\\*.*", true, none},
+      {"D:\\SUB\\\\*.*", false, no_path},  // an empty component
+      {"D:\\\\SUB\\*.*", false, no_path},
+      {"D:\\SUB\\F.TXT\\*.*", false, no_path},  // a file on the way
+      {"D:\\MISSING\\*.*", false, no_path},
+      {"D:\\SUB\\", false, none},  // nothing to match
+      {"D:\\SUB\\F.TXT", true, none},
+      {"D:\\SUB\\G.TXT", false, none},
+      {"Q:\\*.*", false, no_drive},  // not mapped
+      {"1:\\*.*", false, no_drive},
+      {"E:\\*.*", false, no_drive},  // an image file that holds no volume
+      {"F:\\*.*", false, no_drive},  // a missing host path
   };
   for (const auto& c : cases) {
     find_record record;
     EXPECT_EQ(files->find_first(c.path, every_attribute, record), c.found) << c.path;
     if (!c.found) {
+      EXPECT_EQ(record.error, c.error) << c.path;
       EXPECT_FALSE(files->find_next(record)) << c.path;
     }
   }
@@ -370,6 +380,7 @@ TEST(host_drives, a_folder_that_cannot_be_read_fails_find_first) {
     const auto files = files_over({{'D', root}});
     find_record record;
     return !files->find_first("D:\\LOCKED\\*.*", every_attribute, record) &&
+           record.error == find_error::access_denied &&
            files->find_first("D:\\OPEN\\*.*", every_attribute, record);
   });
   if (!failed_as_it_should) GTEST_SKIP() << "cannot run as an ordinary user";

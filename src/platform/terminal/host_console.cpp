@@ -41,6 +41,24 @@ void host_console::write(std::string_view text) {
   if (output_buffer_.size() >= output_buffer_limit) flush();
 }
 
+void host_console::write_host_text(std::string_view text) {
+  if (output_is_terminal_ && screen_sink_ != nullptr) {
+    screen_sink_->write_host_text(text);
+    return;
+  }
+  write(text);
+}
+
+void host_console::write_error(std::string_view text) {
+  flush();
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // nowhere left to say it
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 void host_console::flush() {
   if (screen_sink_ != nullptr) screen_sink_->flush();
   flush_redirected();

@@ -18,6 +18,8 @@ class host_console final : public console {
 
   std::optional<std::string> get_env(const char* name) override;
   void write(std::string_view text) override;
+  void write_host_text(std::string_view text) override;
+  void write_error(std::string_view text) override;
   void flush() override;
   bool output_is_screen() override { return output_is_terminal_; }
   key read_key() override;

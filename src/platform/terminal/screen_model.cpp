@@ -68,8 +68,21 @@ void screen_model::scroll(const screen_window& window, bool down, int lines,
 }
 
 void screen_model::put(std::uint8_t character, std::uint8_t attribute) {
-  if (on_screen(cursor_.row, cursor_.column))
-    at(cursor_.row, cursor_.column) = {character, attribute};
+  if (!on_screen(cursor_.row, cursor_.column)) return;
+  release(cursor_.row, cursor_.column);
+  at(cursor_.row, cursor_.column) = {character, attribute};
+}
+
+void screen_model::release(int row, int column) {
+  screen_cell& cell = at(row, column);
+  if (cell.host == host_cell_tail && column > 0) {
+    screen_cell& lead = at(row, column - 1);
+    lead = {' ', lead.attribute};
+  } else if (host_width(cell) == 2 && column + 1 < columns_) {
+    screen_cell& tail = at(row, column + 1);
+    tail = {' ', tail.attribute};
+  }
+  cell.host = 0;
 }
 
 // A terminal clamps a cursor sent off its screen; text written from there starts where it
@@ -89,30 +102,82 @@ void screen_model::line_feed() {
 }
 
 teletype_step screen_model::teletype(std::uint8_t byte) {
+  if (byte != '\n' && byte != '\r') return teletype_glyph(byte);
+  keep_cursor_on_screen();
+  if (byte == '\n') line_feed();
+  cursor_.column = 0;
+  wrap_pending_ = false;
+  return {};
+}
+
+bool screen_model::wrap_for(int width) {
+  if (!wrap_pending_ && cursor_.column + width <= wrap_width_) return false;
+  // A wide character too wide for the whole row stays at its start.
+  if (!wrap_pending_ && cursor_.column == 0) return false;
+  line_feed();
+  cursor_.column = 0;
+  wrap_pending_ = false;
+  return true;
+}
+
+void screen_model::advance(int width) {
+  if (cursor_.column + width >= wrap_width_) {
+    cursor_.column = std::max(cursor_.column + width - 1, cursor_.column);
+    wrap_pending_ = true;
+  } else {
+    cursor_.column += width;
+  }
+}
+
+teletype_step screen_model::teletype_glyph(std::uint8_t byte) {
   keep_cursor_on_screen();
   teletype_step step;
-  if (byte == '\n' || byte == '\r') {
-    if (byte == '\n') line_feed();
-    cursor_.column = 0;
-    wrap_pending_ = false;
-    return step;
-  }
-  if (wrap_pending_) {
-    line_feed();
-    cursor_.column = 0;
-    wrap_pending_ = false;
-    step.wrapped = true;
-  }
+  step.wrapped = wrap_for(1);
+  release(cursor_.row, cursor_.column);
   screen_cell& target = at(cursor_.row, cursor_.column);
   target.character = byte;
   step.drawn = true;
   step.cell = target;
-  if (cursor_.column == wrap_width_ - 1) {
-    wrap_pending_ = true;
-  } else {
-    ++cursor_.column;
-  }
+  advance(1);
   return step;
+}
+
+std::optional<teletype_step> screen_model::teletype_host(std::string_view text, int width) {
+  width = std::clamp(width, 1, 2);
+  auto number = host_numbers_.find(text);
+  if (number == host_numbers_.end()) {
+    if (host_texts_.size() + 1 >= host_cell_tail) return std::nullopt;
+    host_texts_.push_back({std::string(text), width});
+    const auto assigned = static_cast<std::uint16_t>(host_texts_.size());
+    number = host_numbers_.emplace(std::string(text), assigned).first;
+  }
+  keep_cursor_on_screen();
+  teletype_step step;
+  step.wrapped = wrap_for(width);
+  const int row = cursor_.row;
+  const int column = cursor_.column;
+  // Past the model's own columns a wide character keeps only its first half.
+  if (column + 1 >= columns_) width = 1;
+  release(row, column);
+  if (width == 2) release(row, column + 1);
+  screen_cell& lead = at(row, column);
+  lead.character = static_cast<std::uint8_t>(text.empty() ? '?' : text.front());
+  lead.host = number->second;
+  if (width == 2) at(row, column + 1) = {' ', lead.attribute, host_cell_tail};
+  step.drawn = true;
+  step.cell = lead;
+  advance(width);
+  return step;
+}
+
+std::string_view screen_model::host_text(const screen_cell& cell) const {
+  if (cell.host == 0 || cell.host == host_cell_tail) return {};
+  return host_texts_[static_cast<std::size_t>(cell.host) - 1].text;
+}
+
+int screen_model::host_width(const screen_cell& cell) const {
+  if (cell.host == 0 || cell.host == host_cell_tail) return 1;
+  return host_texts_[static_cast<std::size_t>(cell.host) - 1].width;
 }
 
 bool screen_model::at_start_of_blank_row() const {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/video_bios.h"
@@ -68,14 +72,40 @@ class screen_model {
   /// the row; any other byte is drawn in the attribute of its cell and the cursor moves on.
   teletype_step teletype(std::uint8_t byte);
 
+  /// A byte of host text drawn as its glyph, as teletype draws one; a newline or a carriage
+  /// return is drawn too.
+  teletype_step teletype_glyph(std::uint8_t byte);
+
+  /// A character of host text drawn as the UTF-8 `text` itself over `width` columns (1 or 2)
+  /// in the attribute of its first cell, the cursor moving on as for a byte; a wide one that
+  /// the row has no room for goes to the next row. Nothing, and nothing drawn, when the
+  /// screen can keep no more texts.
+  std::optional<teletype_step> teletype_host(std::string_view text, int width);
+
+  /// The UTF-8 text of a cell that holds host text; empty for any other cell.
+  std::string_view host_text(const screen_cell& cell) const;
+  /// The columns the host character of a cell takes: 2 for a wide one, 1 for any other cell.
+  int host_width(const screen_cell& cell) const;
+
   /// True when the cursor stands at the start of a row that holds nothing but blanks: a clean
   /// line for whatever is written next.
   bool at_start_of_blank_row() const;
 
  private:
+  struct host_character {
+    std::string text;
+    int width = 1;
+  };
+
   screen_cell& at(int row, int column);
   void keep_cursor_on_screen();
   void line_feed();
+  // Before the cell is written: the other half of a wide character there goes blank, as on
+  // a terminal.
+  void release(int row, int column);
+  // Goes to the next row when the row is full, or has no room for `width` columns.
+  bool wrap_for(int width);
+  void advance(int width);
 
   int rows_;
   int columns_;
@@ -83,6 +113,8 @@ class screen_model {
   std::vector<screen_cell> cells_;
   cursor_position cursor_;
   bool wrap_pending_ = false;
+  std::vector<host_character> host_texts_;  // number n + 1 at n
+  std::map<std::string, std::uint16_t, std::less<>> host_numbers_;
 };
 
 }  // namespace vux

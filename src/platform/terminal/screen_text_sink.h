@@ -9,6 +9,8 @@ class screen_text_sink {
  public:
   virtual ~screen_text_sink() = default;
   virtual void write_text(std::string_view text) = 0;
+  /// Text taken from the host: no byte acts as a control, valid UTF-8 shows as it is.
+  virtual void write_host_text(std::string_view text) = 0;
   virtual void flush() = 0;
 };
 

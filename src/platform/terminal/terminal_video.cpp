@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host_text.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/terminal_codes.h"
 
@@ -106,16 +107,29 @@ void terminal_video::set_colour(std::uint8_t attribute) {
 
 void terminal_video::draw_cell(int row, int column) {
   if (row < 0 || row >= model_->rows() || column < 0 || column >= terminal_columns_) return;
+  const screen_cell& cell = model_->cell(row, column);
+  const bool just_after_lead =
+      shown_.known && !shown_.at_line_end && shown_.row == row && shown_.column == column + 1;
+  if (cell.host == host_cell_tail) {
+    // The second half of a wide character comes with its first.
+    if (!just_after_lead && column > 0) draw_cell(row, column - 1);
+    return;
+  }
   if (!shown_.known || shown_.at_line_end || shown_.row != row || shown_.column != column) {
     move_shown_cursor(row, column);
   }
-  const screen_cell& cell = model_->cell(row, column);
   set_colour(cell.attribute);
-  send(cp437_glyph(cell.character));
-  if (column == terminal_columns_ - 1) {
+  int width = model_->host_width(cell);
+  if (column + width > terminal_columns_) {
+    send(" ");  // a wide character the terminal has no room for would wrap
+    width = 1;
+  } else {
+    send(cell.host != 0 ? model_->host_text(cell) : cp437_glyph(cell.character));
+  }
+  if (column + width >= terminal_columns_) {
     shown_.at_line_end = true;
   } else {
-    ++shown_.column;
+    shown_.column += width;
   }
 }
 
@@ -198,20 +212,50 @@ void terminal_video::write_text(std::string_view text) {
       shown_ = {true, model_->cursor().row, 0, false};
       continue;
     }
-    if (model_->wrap_pending()) {
-      reach_cursor_row();
-    } else {
-      reach_cursor();
-    }
+    reach_for_text();
     const teletype_step step = model_->teletype(code);
-    if (step.wrapped) {
-      set_colour(plain_attribute);
-      send("\r\n");
+    send_step(step, cp437_glyph(step.cell.character));
+  }
+}
+
+void terminal_video::reach_for_text() {
+  if (model_->wrap_pending()) {
+    reach_cursor_row();
+  } else {
+    reach_cursor();
+  }
+}
+
+void terminal_video::send_step(const teletype_step& step, std::string_view glyph) {
+  if (step.wrapped) {
+    set_colour(plain_attribute);
+    send("\r\n");
+  }
+  set_colour(step.cell.attribute);
+  send(glyph);
+  const cursor_position now = model_->cursor();
+  shown_ = {true, now.row, now.column, model_->wrap_pending()};
+}
+
+void terminal_video::write_host_text(std::string_view text) {
+  know_cursor();
+  while (!text.empty()) {
+    const host_glyph glyph = next_host_glyph(text);
+    const std::string_view bytes = text.substr(0, glyph.bytes);
+    text.remove_prefix(glyph.bytes);
+    reach_for_text();
+    if (glyph.as_text) {
+      if (const std::optional<teletype_step> step = model_->teletype_host(bytes, glyph.width)) {
+        send_step(*step, bytes);
+        continue;
+      }
     }
-    set_colour(step.cell.attribute);
-    send(cp437_glyph(step.cell.character));
-    const cursor_position now = model_->cursor();
-    shown_ = {true, now.row, now.column, model_->wrap_pending()};
+    // Byte by byte, when the screen keeps no more texts.
+    for (const char byte : bytes) {
+      reach_for_text();
+      const teletype_step step = model_->teletype_glyph(static_cast<std::uint8_t>(byte));
+      send_step(step, cp437_glyph(step.cell.character));
+    }
   }
 }
 

@@ -29,6 +29,7 @@ class terminal_video final : public video_bios, public screen_text_sink {
   screen_cell read_char_attr() override;
 
   void write_text(std::string_view text) override;
+  void write_host_text(std::string_view text) override;
   void flush() override;
 
   /// Ends the run on the screen: when the terminal was used and the cursor is not at the start
@@ -60,6 +61,10 @@ class terminal_video final : public video_bios, public screen_text_sink {
   void reach_cursor();
   void set_colour(std::uint8_t attribute);
   void draw_cell(int row, int column);
+  // Before a byte or character of standard output: the terminal's cursor to the model's.
+  void reach_for_text();
+  // Sends what one step of standard output drew, `glyph` being its bytes for the terminal.
+  void send_step(const teletype_step& step, std::string_view glyph);
   void draw_row(int row, int left, int right);
   void hardware_scroll(const screen_window& window, bool down, int lines);
 

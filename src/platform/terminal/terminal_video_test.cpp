@@ -135,6 +135,48 @@ TEST(terminal_video, scrolls_a_band_of_rows_with_a_region_and_draws_the_new_row)
             "\x1b[0m\x1b[3;9r\x1b[9;1H\033D\x1b[r\x1b[9;1H" + std::string(80, ' ') + "\x1b[11;5H");
 }
 
+TEST(terminal_video, host_text_shows_utf8_as_it_is_and_other_bytes_as_glyphs) {
+  testing::fake_terminal terminal;
+  terminal.cursor_answer = cursor_position{0, 0};
+  terminal_video video(terminal);
+  const std::string wide = "\xe4\xb8\xad";
+  video.write_host_text("\xc3\xa9\n\xff" + wide + "!");
+  video.flush();
+  const std::string shown =
+      "\xc3\xa9" + std::string(cp437_glyph('\n')) + std::string(cp437_glyph(0xFF)) + wide + "!";
+  EXPECT_EQ(without_sequences(terminal.sent), shown);
+  const screen_model& model = *video.model();
+  EXPECT_EQ(model.host_text(model.cell(0, 0)), "\xc3\xa9");
+  EXPECT_EQ(model.cell(0, 1).character, '\n');
+  EXPECT_EQ(model.host_text(model.cell(0, 3)), wide);
+  EXPECT_EQ(model.cell(0, 4).host, host_cell_tail);
+  EXPECT_EQ(model.cell(0, 5).character, '!');
+  EXPECT_EQ(video.read_cursor(), (cursor_position{0, 6}));
+
+  // Redrawn from the model, the wide character goes once.
+  terminal.sent.clear();
+  video.scroll_window(0, 0, 1, 40, true, 1, 0x07);
+  video.flush();
+  EXPECT_NE(without_sequences(terminal.sent).find(shown), std::string::npos);
+
+  // One too wide for the row's last column starts the next row.
+  video.set_cursor(5, 0);
+  video.write_text(std::string(79, 'x'));
+  video.flush();
+  terminal.sent.clear();
+  video.write_host_text(wide);
+  video.flush();
+  EXPECT_EQ(without_sequences(terminal.sent), "\r\n" + wide);
+  EXPECT_EQ(model.cell(5, 79).character, ' ');
+  EXPECT_EQ(model.host_text(model.cell(6, 0)), wide);
+  EXPECT_EQ(video.read_cursor(), (cursor_position{6, 2}));
+
+  // Written over, either half takes the other with it.
+  video.set_cursor(6, 1);
+  video.write_char_attr('y', 0x07);
+  EXPECT_EQ(model.cell(6, 0), (screen_cell{' ', 0x07}));
+}
+
 TEST(terminal_video, finish_gives_the_shell_a_clean_line) {
   struct finish_case {
     const char* name;
