@@ -16,12 +16,13 @@
 namespace vux {
 namespace {
 
-constexpr int min_screen_lines = 25;
+constexpr int redirected_page_lines = 25;
 
 }  // namespace
 
-int page_lines_for(const run_settings& settings, int screen_rows) {
-  return settings.page_lines.value_or(std::max(screen_rows, min_screen_lines));
+int page_lines_for(const run_settings& settings, int screen_rows, bool on_screen) {
+  if (settings.page_lines) return *settings.page_lines;
+  return on_screen ? page_lines_of_screen(screen_rows) : redirected_page_lines;
 }
 
 listing_target listing_target_for(const run_settings& settings, dos_files& files) {
@@ -39,7 +40,9 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
   const run_settings settings =
       settings_from(args, [&os](const char* name) { return os.con.get_env(name); });
   screen scr{os.video, os.con};
-  page_io io{os.con, scr, page_lines_for(settings, count_screen_rows(scr))};
+  const bool on_screen = os.con.output_is_screen();
+  page_io io{os.con, scr, page_lines_for(settings, count_screen_rows(scr), on_screen)};
+  io.page_follows_screen = on_screen && !settings.page_lines;
   if (settings.show_help) {
     print_help(os.con, io.page_lines);
     return 0;

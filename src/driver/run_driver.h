@@ -15,9 +15,9 @@ namespace vux {
 /// listing. `args[0]` is the program. Returns the exit code.
 int run_vux(platform& os, const std::vector<std::string>& args);
 
-/// The page length of a run whose screen has `screen_rows` rows: the -l number, else the rows
-/// but at least 25.
-int page_lines_for(const run_settings& settings, int screen_rows);
+/// The page length of a run whose screen has `screen_rows` rows: the -l number, else, when
+/// standard output is the screen (`on_screen`), its rows but at least 10, and otherwise 25.
+int page_lines_for(const run_settings& settings, int screen_rows, bool on_screen);
 
 /// What a run lists: the directory and patterns the scan takes, and the drive they are on.
 struct listing_target {

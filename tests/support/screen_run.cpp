@@ -14,6 +14,7 @@ void keyed_screen_console::write(std::string_view text) {
 
 key keyed_screen_console::read_key() {
   ++keys_read;
+  if (on_read_key) on_read_key();
   if (keys.empty()) return keys::enter;
   const key next = keys.front();
   keys.pop_front();

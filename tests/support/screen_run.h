@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -26,11 +27,15 @@ class keyed_screen_console final : public console {
   void flush() override { screen_text_.flush(); }
   bool output_is_screen() override { return screen; }
   key read_key() override;
+  void start_clean_line() override {
+    if (screen) screen_text_.start_clean_line();
+  }
 
   bool screen = true;
   std::string redirected;
   std::deque<key> keys;
   int keys_read = 0;
+  std::function<void()> on_read_key;  // runs at every key read, before the key is taken
 
  private:
   screen_text_sink& screen_text_;

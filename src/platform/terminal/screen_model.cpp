@@ -116,10 +116,13 @@ teletype_step screen_model::teletype(std::uint8_t byte) {
 }
 
 bool screen_model::at_start_of_blank_row() const {
-  if (cursor_.column != 0 || wrap_pending_) return false;
-  if (cursor_.row < 0 || cursor_.row >= rows_) return true;
+  return cursor_.column == 0 && !wrap_pending_ && row_is_blank(cursor_.row);
+}
+
+bool screen_model::row_is_blank(int row) const {
+  if (row < 0 || row >= rows_) return true;
   for (int column = 0; column < columns_; ++column) {
-    const std::uint8_t character = cell(cursor_.row, column).character;
+    const std::uint8_t character = cell(row, column).character;
     if (character != ' ' && character != 0) return false;
   }
   return true;

@@ -72,6 +72,9 @@ class screen_model {
   /// line for whatever is written next.
   bool at_start_of_blank_row() const;
 
+  /// True when row `row` holds nothing but blanks; a row off the screen holds nothing.
+  bool row_is_blank(int row) const;
+
  private:
   screen_cell& at(int row, int column);
   void keep_cursor_on_screen();
