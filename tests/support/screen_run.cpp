@@ -21,8 +21,8 @@ key keyed_screen_console::read_key() {
   return next;
 }
 
-screen_run::screen_run(int rows, int page_lines, bool output_on_screen) {
-  terminal.size = terminal_size{rows, 80};
+screen_run::screen_run(int rows, int page_lines, bool output_on_screen, int columns) {
+  terminal.size = terminal_size{rows, columns};
   terminal.cursor_answer = cursor_position{rows - 1, 0};
   con.screen = output_on_screen;
   count_screen_rows(scr);

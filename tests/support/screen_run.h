@@ -41,11 +41,12 @@ class keyed_screen_console final : public console {
   screen_text_sink& screen_text_;
 };
 
-/// The real screen model and terminal video over a fake terminal of `rows` rows and 80
-/// columns, its cursor on the bottom row, the rows counted as the driver counts them, and the
-/// page of `page_lines` in attribute 07h.
+/// The real screen model and terminal video over a fake terminal of `rows` rows and
+/// `columns` columns, its cursor on the bottom row, the rows counted as the driver counts them,
+/// and the page of `page_lines` in attribute 07h.
 struct screen_run {
-  explicit screen_run(int rows = 25, int page_lines = 25, bool output_on_screen = true);
+  explicit screen_run(int rows = 25, int page_lines = 25, bool output_on_screen = true,
+                      int columns = 80);
 
   /// Queues keys, such as keys::down.
   void press(std::initializer_list<key> pressed);

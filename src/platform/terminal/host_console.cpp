@@ -39,9 +39,10 @@ host_console::host_console() {
   plain_terminal_utf8_ = locale_is_utf8(env_text("LC_ALL"), env_text("LC_CTYPE"), env_text("LANG"));
   output_is_pipe_ = !terminal && is_pipe(STDOUT_FILENO);
   output_buffer_.reserve(output_buffer_limit);
-  // A job started in the background would be stopped for touching the terminal; it gets raw
-  // mode at its first key read instead, as a reader of the terminal is stopped anyway.
-  if (isatty(STDIN_FILENO) == 1 && terminal_in_foreground(STDIN_FILENO)) {
+  // Raw mode waits for the first key read when a program at the other end of the pipe (a
+  // pager) may be setting the terminal's mode itself, or when the job runs in the background,
+  // where touching the terminal would stop it.
+  if (isatty(STDIN_FILENO) == 1 && !output_is_pipe_ && terminal_in_foreground(STDIN_FILENO)) {
     keyboard_mode_ = std::make_unique<raw_mode>(STDIN_FILENO);
   }
 }
