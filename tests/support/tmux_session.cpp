@@ -187,6 +187,10 @@ void tmux_session::send_bytes(std::string_view bytes) {
   tmux(args);
 }
 
+void tmux_session::resize(int rows, int columns) {
+  tmux({"resize-window", "-t", target, "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
 std::vector<std::string> tmux_session::screen() {
   return split_lines(tmux({"capture-pane", "-p", "-t", target}));
 }
@@ -210,6 +214,12 @@ std::string tmux_session::foreground_command() {
   std::string name = tmux({"display-message", "-p", "-t", target, "#{pane_current_command}"});
   while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
   return name;
+}
+
+std::string tmux_session::pane_tty() {
+  std::string path = tmux({"display-message", "-p", "-t", target, "#{pane_tty}"});
+  while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
+  return path;
 }
 
 pid_t tmux_session::program_pid() {
