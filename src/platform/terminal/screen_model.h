@@ -76,6 +76,7 @@ class screen_model {
   bool row_is_blank(int row) const;
 
  private:
+  std::size_t index(int row, int column) const;
   screen_cell& at(int row, int column);
   void keep_cursor_on_screen();
   void line_feed();
@@ -84,6 +85,7 @@ class screen_model {
   int columns_;
   int wrap_width_;
   std::vector<screen_cell> cells_;
+  int first_row_ = 0;  // where row 0 is kept in cells_: a whole-screen scroll moves it
   cursor_position cursor_;
   bool wrap_pending_ = false;
 };
