@@ -11,8 +11,9 @@ namespace vux {
 
 /// The console of a Linux process: environment, standard output on descriptor 1 and keys
 /// from descriptor 0. A keyboard that is a terminal is in raw mode from the start (unless
-/// standard output is a pipe), so that keys typed early are neither echoed nor lost. While a key is awaited with standard output
-/// a pipe, a reader that goes away ends the run as a write would (SIGPIPE).
+/// standard output is a pipe), so that keys typed early are neither echoed nor lost. While a key is
+/// awaited with standard output a pipe, a reader that goes away ends the run as a write would
+/// (SIGPIPE).
 class host_console final : public console {
  public:
   host_console();

@@ -97,13 +97,16 @@ bool host_terminal::resumed() {
   const int resumes = terminal_resumes();
   if (resumes == resumes_seen_) return false;
   resumes_seen_ = resumes;
+  // A stopped job hears of no resize: the terminal may have another size now.
+  size_unsure_ = true;
   return true;
 }
 
 std::optional<terminal_size> host_terminal::resized() {
   const int resizes = terminal_resizes();
-  if (out_fd_ < 0 || resizes == resizes_seen_) return std::nullopt;
+  if (out_fd_ < 0 || (resizes == resizes_seen_ && !size_unsure_)) return std::nullopt;
   resizes_seen_ = resizes;
+  size_unsure_ = false;
   return size_of(out_fd_);
 }
 

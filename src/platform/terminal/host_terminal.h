@@ -34,6 +34,7 @@ class host_terminal final : public terminal_port {
   bool failed_ = false;
   int resumes_seen_ = 0;
   int resizes_seen_ = 0;
+  bool size_unsure_ = false;
 };
 
 }  // namespace vux

@@ -245,7 +245,9 @@ void terminal_video::start_clean_line() {
 }
 
 std::string terminal_video::leave_text() const {
-  if (!started_ || !has_terminal_ || !cursor_known_) return {};
+  if (!started_ || !has_terminal_) return {};
+  // After a resize the terminal's cursor is where the last text left it, but not known here.
+  if (!cursor_known_ && !exit_cursor_) return "\r\n";
   const cursor_position at = exit_cursor_.value_or(model_->cursor());
   const int row = std::clamp(at.row, 0, model_->rows() - 1);
   const int column = std::clamp(at.column, 0, terminal_columns_ - 1);

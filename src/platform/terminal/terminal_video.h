@@ -38,8 +38,8 @@ class terminal_video final : public video_bios, public screen_text_sink {
   void key_wait(bool waiting) override;
 
   /// What a signal would leave on the terminal now: the cursor moved to the exit cursor, or
-  /// where it is, and a line break unless that is the start of a blank row. Empty while the
-  /// terminal has not been drawn on.
+  /// where it is, and a line break unless that is the start of a blank row (a line break alone
+  /// when the cursor is not known since a resize). Empty while the terminal is unused.
   std::string leave_text() const;
 
   /// Ends the run on the screen: when the terminal was used and the cursor is not at the start

@@ -152,6 +152,15 @@ TEST(terminal_video, a_signal_at_a_key_wait_leaves_the_cursor_below_what_is_draw
     EXPECT_EQ(terminal.leave_text, "") << c.name;
   }
 
+  // After a resize nothing tells where the terminal's cursor went: a line break from there.
+  testing::fake_terminal resized;
+  terminal_video video_resized(resized);
+  video_resized.write_text("Press any key\r");
+  resized.resize(30, 80);
+  video_resized.flush();
+  video_resized.key_wait(true);
+  EXPECT_EQ(resized.leave_text, "\r\n");
+
   testing::fake_terminal unused;
   terminal_video video(unused);
   video.key_wait(true);
