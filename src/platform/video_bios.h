@@ -24,8 +24,9 @@ struct screen_size {
   friend bool operator==(const screen_size&, const screen_size&) = default;
 };
 
-/// The video BIOS functions the screen services rest on, on page 0 of an 80-column text
-/// screen. Every call leaves the cursor where it was unless it says otherwise.
+/// The video BIOS functions the screen services rest on, on page 0 of a text screen laid out
+/// over at least 80 columns. Every call leaves the cursor where it was unless it says
+/// otherwise.
 class video_bios {
  public:
   virtual ~video_bios() = default;
