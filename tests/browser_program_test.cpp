@@ -1,6 +1,10 @@
 // The tree browser of the built program on a real terminal: a tmux pane over a mapped drive
 // of folders, and the listing of the folder picked there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -184,6 +188,124 @@ TEST(browser_program, moves_and_redraws_agree_whatever_l_says) {
     s.send("Escape");
     ASSERT_TRUE(s.wait_for_prompt());
   }
+}
+
+TEST(browser_program, a_signal_leaves_the_tree_with_the_prompt_below_it) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(4);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    tmux_session s(drive.options());
+    s.run("vux -t -v");
+    ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
+    s.send("Down");
+    ASSERT_TRUE(wait_for_browser(s, drive, 0, 1));
+    if (signal_number == SIGINT) {
+      s.send("C-c");
+    } else {
+      ASSERT_GT(s.program_pid(), 0);
+      kill(s.program_pid(), signal_number);
+    }
+    ASSERT_TRUE(s.wait_for_prompt());
+    const auto rows = s.screen();
+    for (int i = 0; i < drive.count(); ++i) {
+      EXPECT_EQ(rows.at(static_cast<std::size_t>(i)), drive.lines[static_cast<std::size_t>(i)])
+          << s.dump();
+    }
+    EXPECT_GE(s.cursor().row, drive.count());
+  }
+}
+
+TEST(browser_program, after_ctrl_z_and_fg_the_page_is_drawn_again_as_a_redraw_draws_it) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(59);
+  tmux_session s(drive.options());
+  s.run("vux -t -v");
+  ASSERT_TRUE(wait_for_browser(s, drive, 0, 0));
+  s.send("Down", 26);
+  ASSERT_TRUE(wait_for_browser(s, drive, 2, 24));
+  s.send("C-z");
+  ASSERT_TRUE(s.wait_for_prompt());
+  s.run("fg");
+  ASSERT_TRUE(wait_for_browser(s, drive, 2, 24));
+  const auto resumed = s.screen_with_colours();
+  s.send("PageDown");
+  ASSERT_TRUE(wait_for_browser(s, drive, 27, 24));
+  s.send("PageUp");
+  ASSERT_TRUE(wait_for_browser(s, drive, 2, 24));
+  EXPECT_EQ(s.screen_with_colours(), resumed);
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
+}
+
+// Lines of 110 columns on a pane of 120: nine folders deep, each DOS name nine characters.
+TEST(browser_program, a_wide_terminal_shows_wide_lines_whole_and_highlights_them_whole) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(0);
+  std::string path;
+  for (int depth = 1; depth <= 9; ++depth) path += "/directory" + std::to_string(depth);
+  drive.folder.make_folder(path.substr(1));
+  drive.read_lines();
+  ASSERT_EQ(drive.count(), 10);
+  ASSERT_EQ(drive.lines.back().size(), 110u);
+  tmux_options options = drive.options();
+  options.rows = 40;
+  options.columns = 120;
+  tmux_session s(options);
+  s.run("vux -t -v");
+  s.send("End");
+  ASSERT_TRUE(s.wait_for_screen(
+      [&](const auto& rows) {
+        for (int i = 0; i < drive.count(); ++i) {
+          if (rows.at(static_cast<std::size_t>(i)) != drive.lines[static_cast<std::size_t>(i)]) {
+            return false;
+          }
+        }
+        return true;
+      },
+      "the whole lines"));
+  // The highlight runs from the first column to the line's last.
+  const std::string last = s.screen_with_colours().at(9);
+  const std::size_t reverse = last.find("\x1b[7m");
+  ASSERT_NE(reverse, std::string::npos) << last;
+  EXPECT_EQ(without_colours(last.substr(0, reverse)), "");
+  EXPECT_EQ(last.substr(reverse + 4, 110), drive.lines.back());
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
+}
+
+// Echo on the pane's terminal, as the running program has it.
+bool echo_on(const std::string& tty) {
+  const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  termios modes{};
+  const bool got = fd >= 0 && tcgetattr(fd, &modes) == 0;
+  if (fd >= 0) close(fd);
+  return !got || (modes.c_lflag & ECHO) != 0;
+}
+
+// Keys typed while a tree of 5,000 folders is walked (70 ms in an optimised build, twice that
+// with the sanitizers): echo is off from the start, and the key waits for the browser.
+TEST(browser_program, keys_typed_during_the_walk_are_not_echoed_and_reach_the_browser) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(5000);
+  tmux_session s(drive.options());
+  const std::string tty = s.pane_tty();
+  ASSERT_TRUE(echo_on(tty));
+  s.record_output();
+  s.run("vux -t -v");
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (echo_on(tty) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  const auto echo_off = std::chrono::steady_clock::now();
+  s.send("End");
+  ASSERT_TRUE(s.wait_for("C:"));
+  // Echo that went off only at the browser's first key read would leave no time between.
+  EXPECT_GE(std::chrono::steady_clock::now() - echo_off, 50ms);
+  ASSERT_TRUE(wait_for_browser(s, drive, drive.count() - pane_rows, pane_rows - 1));
+  EXPECT_EQ(s.recorded_output().find("^["), std::string::npos);
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
 }
 
 // The listing in the viewer after a pick: its name cells, top to bottom, left column first.

@@ -9,6 +9,7 @@
 
 #include "driver/help_text.h"
 #include "platform/terminal/terminal_codes.h"
+#include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
 namespace vux {
@@ -169,11 +170,105 @@ TEST(screen_program, suspended_with_the_terminal_restored_and_resumed_in_raw_mod
   ASSERT_TRUE(s.wait_for_prompt());
   expect_line_mode(s);
   s.run("fg");
+  // The prompt again, on the line below the shell's.
+  ASSERT_TRUE(s.wait_for_screen(
+      [](const auto& rows) {
+        return rows.size() >= 2 && rows[rows.size() - 2] == "vux -h" && rows.back() == pause_text;
+      },
+      "the pause again after fg"));
   ASSERT_TRUE(s.wait_for_raw_mode());
   s.type("x");  // one key, no Enter: only raw mode passes it on at once
   ASSERT_TRUE(wait_for_pause(s, 48));
   s.send("Escape");
   ASSERT_TRUE(s.wait_for_prompt());
+}
+
+// A folder of `count` files n000, n001, ... for the session to list.
+void make_numbered_files(const std::string& folder, int count) {
+  for (int i = 0; i < count; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "n%03d", i);
+    std::ofstream(folder + "/" + name) << "x";
+  }
+}
+
+TEST(screen_program, a_page_is_as_high_as_the_terminal_even_below_25_rows) {
+  SKIP_WITHOUT_TMUX();
+  testing::temp_folder folder;
+  make_numbered_files(folder.path(), 50);
+  testing::tmux_options options;
+  options.rows = 20;
+  options.working_dir = folder.path();
+  options.env["VUX_DRIVE_C"] = folder.path();
+  tmux_session s(options);
+  s.fill_with_lines();
+  s.run("vux");
+  // 19 rows of two entries, N000 | N019 to N018 | N037, then the prompt on the bottom row.
+  ASSERT_TRUE(s.wait_for_screen(
+      [](const auto& rows) {
+        return rows.size() == 20 && rows[19] == pause_text && rows[0].starts_with("N000 ") &&
+               rows[0].find("| N019 ") == 39 && rows[18].starts_with("N018 ") &&
+               rows[18].find("| N037 ") == 39;
+      },
+      "the first page of 19 rows"));
+  s.send("Enter");
+  ASSERT_TRUE(s.wait_for_prompt());
+  const auto rows = s.screen();
+  const int at = s.cursor().row;
+  EXPECT_TRUE(rows.at(static_cast<std::size_t>(at - 1)).find("Bytes in  50 Files") !=
+              std::string::npos)
+      << s.dump();
+  EXPECT_TRUE(rows.at(static_cast<std::size_t>(at - 2)).starts_with("N043 ")) << s.dump();
+}
+
+TEST(screen_program, a_signal_at_a_pause_leaves_the_prompt_row_whole) {
+  SKIP_WITHOUT_TMUX();
+  tmux_session s(25);
+  s.run("vux -h");
+  ASSERT_TRUE(wait_for_pause(s, 24));
+  ASSERT_GT(s.program_pid(), 0);
+  kill(s.program_pid(), SIGTERM);
+  ASSERT_TRUE(s.wait_for_prompt());
+  const auto rows = s.screen();
+  const int at = s.cursor().row;
+  EXPECT_EQ(rows.at(static_cast<std::size_t>(at - 1)), "Terminated") << s.dump();
+  EXPECT_EQ(rows.at(static_cast<std::size_t>(at - 2)), pause_text) << s.dump();
+}
+
+// A kill from bash, and dash's kill followed by the SIGCONT bash adds for a stopped job.
+TEST(screen_program, a_stopped_run_ends_at_once_when_killed) {
+  SKIP_WITHOUT_TMUX();
+  for (const char* kill_command : {"kill %1; kill -CONT %1", "kill -HUP %1; kill -CONT %1"}) {
+    SCOPED_TRACE(kill_command);
+    tmux_session s(25);
+    s.run("vux -h");
+    ASSERT_TRUE(wait_for_pause(s, 24));
+    s.send("C-z");
+    ASSERT_TRUE(s.wait_for_prompt());
+    s.run(kill_command);
+    ASSERT_TRUE(s.wait_for_prompt(1s));
+    s.run("jobs >$T/jobs");
+    ASSERT_TRUE(s.wait_for_prompt());
+    EXPECT_EQ(file_text(s.folder() + "/jobs").find("Stopped"), std::string::npos)
+        << file_text(s.folder() + "/jobs");
+    expect_line_mode(s);
+  }
+}
+
+TEST(screen_program, a_pause_ends_the_run_when_the_reader_of_its_pipe_goes_away) {
+  SKIP_WITHOUT_TMUX();
+  testing::temp_folder folder;
+  make_numbered_files(folder.path(), 30);
+  testing::tmux_options options;
+  options.working_dir = folder.path();
+  options.env["VUX_DRIVE_C"] = folder.path();
+  for (const char* command : {"vux -h | head -1", "vux -l10 | head -3"}) {
+    SCOPED_TRACE(command);
+    tmux_session s(options);
+    s.run(command);
+    ASSERT_TRUE(s.wait_for_prompt(1s));
+    expect_line_mode(s);
+  }
 }
 
 TEST(screen_program, redirected_output_carries_no_escape_and_the_terminal_gets_none) {

@@ -1,7 +1,11 @@
 // The full-screen viewer of the built program on a real terminal: a tmux pane over the root of
 // a mapped drive that holds numbered files, so that the screen tells which cell is where.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -236,6 +240,79 @@ TEST(viewer_program, esc_enter_and_the_end_of_input_end_it_with_the_terminal_res
     const std::string modes = s.stty();
     EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
     EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+  }
+}
+
+TEST(viewer_program, a_resize_draws_the_page_again_for_the_new_size) {
+  SKIP_WITHOUT_TMUX();
+  numbered_drive drive(100);
+  tmux_session s(drive.options());
+  s.run("vux -v");
+  ASSERT_TRUE(wait_for_page(s, drive, 0));
+  s.send("Down", 2);
+  ASSERT_TRUE(wait_for_page(s, drive, 2));
+  struct size_case {
+    int rows, columns;
+  };
+  for (const size_case c : {size_case{40, 100}, size_case{20, 70}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    s.resize(c.rows, c.columns);
+    ASSERT_TRUE(wait_for_page(s, drive, 2, c.rows));
+    // Each row is cut at the pane's edge, not wrapped onto the next.
+    EXPECT_EQ(s.screen().size(), static_cast<std::size_t>(c.rows));
+  }
+  s.send("Down");  // a one-line move on the new page
+  ASSERT_TRUE(wait_for_page(s, drive, 3, 20));
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
+  EXPECT_EQ(s.cursor().row, 19);
+}
+
+TEST(viewer_program, after_ctrl_z_and_fg_the_page_is_drawn_again_as_a_redraw_draws_it) {
+  SKIP_WITHOUT_TMUX();
+  numbered_drive drive(100);
+  tmux_session s(drive.options());
+  s.run("vux -v");
+  ASSERT_TRUE(wait_for_page(s, drive, 0));
+  s.send("Down", 3);
+  ASSERT_TRUE(wait_for_page(s, drive, 3));
+  s.send("C-z");
+  ASSERT_TRUE(s.wait_for_prompt());
+  s.run("fg");
+  ASSERT_TRUE(wait_for_page(s, drive, 3));
+  const auto resumed = s.screen();
+  s.send("PageDown");
+  ASSERT_TRUE(wait_for_page(s, drive, 28));
+  s.send("PageUp");
+  ASSERT_TRUE(wait_for_page(s, drive, 3));
+  EXPECT_EQ(s.screen(), resumed);
+  s.send("Escape");
+  expect_page_above_the_prompt(s, drive, 3);
+}
+
+TEST(viewer_program, a_signal_leaves_the_page_with_the_prompt_below_it) {
+  SKIP_WITHOUT_TMUX();
+  numbered_drive drive(100);
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    tmux_session s(drive.options());
+    s.run("vux -v");
+    ASSERT_TRUE(wait_for_page(s, drive, 0));
+    s.send("Down", 2);
+    ASSERT_TRUE(wait_for_page(s, drive, 2));
+    ASSERT_GT(s.program_pid(), 0);
+    kill(s.program_pid(), signal_number);
+    ASSERT_TRUE(s.wait_for_prompt());
+    // The page stays whole above the shell's lines, moved up by the clean line below it.
+    const auto rows = s.screen();
+    const auto bottom = std::find_if(rows.begin(), rows.end(), [&](const std::string& row) {
+      return cells_of(row, drive.count) == "26|51";
+    });
+    ASSERT_NE(bottom, rows.end()) << s.dump();
+    auto expected = page(2, 25, cells(drive));
+    expected.erase(expected.begin(), expected.end() - (bottom - rows.begin() + 1));
+    EXPECT_TRUE(shows(rows, 0, expected, drive.count)) << s.dump();
+    EXPECT_GT(s.cursor().row, bottom - rows.begin());
   }
 }
 

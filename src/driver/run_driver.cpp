@@ -17,13 +17,14 @@
 namespace vux {
 namespace {
 
-constexpr int min_screen_lines = 25;
 constexpr int failure_exit_code = 2;
+constexpr int redirected_page_lines = 25;
 
 }  // namespace
 
-int page_lines_for(const run_settings& settings, int screen_rows) {
-  return settings.page_lines.value_or(std::max(screen_rows, min_screen_lines));
+int page_lines_for(const run_settings& settings, int screen_rows, bool on_screen) {
+  if (settings.page_lines) return *settings.page_lines;
+  return on_screen ? page_lines_of_screen(screen_rows) : redirected_page_lines;
 }
 
 run_settings settings_over(platform& os, const std::vector<std::string>& args) {
@@ -86,7 +87,9 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
     return 0;
   }
   screen scr{os.video, os.con};
-  page_io io{os.con, scr, page_lines_for(settings, count_screen_rows(scr))};
+  const bool on_screen = os.con.output_is_screen();
+  page_io io{os.con, scr, page_lines_for(settings, count_screen_rows(scr), on_screen)};
+  io.page_follows_screen = on_screen && !settings.page_lines;
   if (settings.show_help) {
     print_help(os.con, io.page_lines, settings.help_on_linux);
     return 0;

@@ -15,9 +15,9 @@ namespace vux {
 /// which a line on standard error tells.
 int run_vux(platform& os, const std::vector<std::string>& args);
 
-/// The page length of a run whose screen has `screen_rows` rows: the -l number, else the rows
-/// but at least 25.
-int page_lines_for(const run_settings& settings, int screen_rows);
+/// The page length of a run whose screen has `screen_rows` rows: the -l number, else, when
+/// standard output is the screen (`on_screen`), its rows but at least 10, and otherwise 25.
+int page_lines_for(const run_settings& settings, int screen_rows, bool on_screen);
 
 /// The settings of `args` over `os`: an argument that begins with "/" is a host path when the
 /// host has one there.

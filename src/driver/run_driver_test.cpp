@@ -33,11 +33,22 @@ struct driven {
   }
 };
 
-TEST(run_driver, page_lines_start_from_the_screen_with_a_floor_of_25) {
-  EXPECT_EQ(page_lines_for(settings_of({}), 1), 25);
-  EXPECT_EQ(page_lines_for(settings_of({}), 43), 43);
-  EXPECT_EQ(page_lines_for(settings_of({"-l12"}), 43), 12);
-  EXPECT_EQ(page_lines_for(settings_of({"-l12"}), 1), 12);
+TEST(run_driver, page_lines_are_the_terminals_rows_or_25_when_redirected) {
+  struct page_case {
+    std::vector<std::string> args;
+    int rows;
+    bool on_screen;
+    int page_lines;
+  };
+  const page_case cases[] = {
+      {{}, 20, true, 20},      {{}, 43, true, 43},       {{}, 5, true, 10},
+      {{}, 1, false, 25},      {{"-l12"}, 43, true, 12}, {{"-l12"}, 1, false, 12},
+      {{"-l12"}, 5, true, 12},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(page_lines_for(settings_of(c.args), c.rows, c.on_screen), c.page_lines)
+        << c.args.size() << " args, " << c.rows << " rows" << (c.on_screen ? " on screen" : "");
+  }
   // Redirected output counts one row, with its one newline.
   driven redirected({});
   EXPECT_EQ(redirected.fake.con.output.substr(0, 1), "\n");

@@ -10,6 +10,7 @@
 #include "screen/screen.h"
 #include "support/fake_platform.h"
 #include "support/numbered_entries.h"
+#include "support/screen_run.h"
 
 namespace vux {
 namespace {
@@ -103,6 +104,27 @@ TEST(list_entries, pages) {
   for (const auto& c : cases) {
     listing_fixture f(c.page_lines, c.keys);
     EXPECT_EQ(f.list(numbered_entries(c.count)), c.output) << c.name;
+  }
+}
+
+// A page as high as the terminal takes the terminal's height after a resize at a pause.
+TEST(list_entries, the_next_page_takes_the_height_the_terminal_has_now) {
+  struct resize_case {
+    int rows;    // from the first pause on
+    int pauses;  // 100 entries: 48 on the first page, the rest in pages of rows - 1 rows
+  };
+  const resize_case cases[] = {{25, 2}, {12, 3}, {40, 1}};
+  for (const auto& c : cases) {
+    testing::screen_run rig;
+    rig.io.page_follows_screen = true;
+    rig.con.on_read_key = [&] {
+      if (rig.con.keys_read == 1) rig.terminal.resize(c.rows, 80);
+    };
+    disk_figures disk;
+    disk.cluster_bytes = 512;
+    EXPECT_TRUE(list_entries(rig.io, disk, numbered_entries(100), false)) << c.rows;
+    EXPECT_EQ(rig.con.keys_read, c.pauses) << c.rows;
+    EXPECT_EQ(rig.io.page_lines, c.rows) << c.rows;
   }
 }
 

@@ -5,20 +5,23 @@
 
 #include "listing/entry_format.h"
 #include "listing/pause_prompt.h"
+#include "screen/page_screen.h"
 
 namespace vux {
 
 listing_totals write_paged_listing(page_io& io, const disk_figures& disk,
                                    const std::vector<file_entry>& table) {
   const std::size_t count = table.size();
-  // The prompt takes a page's last line; a page of at least one row keeps the loop moving
-  // whatever page_lines holds.
-  const std::size_t page_rows =
-      static_cast<std::size_t>(std::max<long long>(io.page_lines - 1LL, 1));
   listing_totals totals;
   std::string line;
   std::size_t first = 0;  // the page's first entry
   while (first < count) {
+    // A page as high as the terminal is as high as it is now, resized or not.
+    if (io.page_follows_screen) take_page_size(io);
+    // The prompt takes a page's last line; a page of at least one row keeps the loop moving
+    // whatever page_lines holds.
+    const std::size_t page_rows =
+        static_cast<std::size_t>(std::max<long long>(io.page_lines - 1LL, 1));
     const std::size_t remaining = count - first;
     const std::size_t rows = std::min((remaining + 1) / 2, page_rows);
     for (std::size_t row = 0; row < rows; ++row) {

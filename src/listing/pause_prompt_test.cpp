@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
+#include "support/screen_run.h"
 
 namespace vux {
 namespace {
@@ -39,6 +40,38 @@ TEST(pause_prompt, an_extended_key_does_not_leak_into_the_next_pause) {
   con.keys = "\x1b[B\x1b";  // Down, then Esc
   EXPECT_FALSE(pause_prompt(con));
   EXPECT_TRUE(pause_prompt(con));
+}
+
+TEST(pause_prompt, a_resume_on_the_screen_shows_the_prompt_again_on_a_clean_line) {
+  struct resume_case {
+    const char* name;
+    cursor_position after_fg;  // where the shell left the cursor
+    int prompt_row;
+  };
+  const resume_case cases[] = {
+      {"at the start of a row", {10, 0}, 10},
+      {"after text", {10, 5}, 11},
+  };
+  for (const auto& c : cases) {
+    testing::screen_run rig;
+    rig.press({keys::resumed, keys::resized, keys::escape});
+    rig.con.on_read_key = [&] {
+      if (rig.con.keys_read != 1) return;
+      rig.terminal.resumed_since = true;
+      rig.terminal.cursor_answer = c.after_fg;
+    };
+    EXPECT_TRUE(pause_prompt(rig.con)) << c.name;
+    EXPECT_EQ(rig.con.keys_read, 3) << c.name;
+    EXPECT_EQ(rig.row_text(c.prompt_row), prompt.substr(0, prompt.find_last_not_of(" \r") + 1))
+        << c.name;
+    EXPECT_EQ(rig.video.read_cursor(), (cursor_position{c.prompt_row, 0})) << c.name;
+  }
+
+  // Output elsewhere never showed the prompt on the screen, and its text stays as it was.
+  testing::screen_run redirected(25, 25, false);
+  redirected.press({keys::resumed, keys::enter});
+  EXPECT_FALSE(pause_prompt(redirected.con));
+  EXPECT_EQ(redirected.con.redirected, "\n" + prompt + std::string(78, ' ') + "\n");
 }
 
 }  // namespace

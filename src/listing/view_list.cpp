@@ -22,11 +22,37 @@ void draw_view_row(page_io& io, const std::vector<std::string>& cells, const vie
   put_row_text(io.scr, cells[static_cast<std::size_t>(right)], at, right_column, io.screen_attr);
 }
 
+// The terminal changed its size, or the shell had it: the page takes the screen's rows now
+// and is drawn again whole, from the same top cell where that still fills it.
+void refit_view(page_io& io, const std::vector<std::string>& cells, view_state& view) {
+  if (!view.on_screen) return;
+  take_page_size(io);
+  view.page.height = page_height(io);
+  view.top = std::clamp(view.top, 0, std::max(cell_count(cells) - 2 * view.page.height, 0));
+  draw_view_page(io, cells, view, view.top);
+}
+
+void read_view_keys(page_io& io, const std::vector<std::string>& cells, view_state& view) {
+  for (;;) {
+    // A signal now leaves the page as Esc does, with the shell's prompt below it.
+    if (view.on_screen) set_exit_cursor(io.scr, view.page.origin + view.page.height - 1, 0);
+    const key pressed = io.con.read_key();
+    if (terminal_event(pressed)) {
+      refit_view(io, cells, view);
+    } else if (pressed == keys::escape || pressed == keys::enter) {
+      return;
+    } else if (pressed.extended()) {
+      view_scan_key(io, cells, view, pressed);
+    }
+  }
+}
+
 }  // namespace
 
 view_state start_view(page_io& io) {
   view_state view;
   view.on_screen = io.con.output_is_screen();
+  if (view.on_screen) take_page_size(io);
   // Rows written to a file or a pipe have no screen to fit.
   view.page.height = view.on_screen ? page_height(io) : std::max(io.page_lines, 1);
   return view;
@@ -38,6 +64,12 @@ void draw_view_page(page_io& io, const std::vector<std::string>& cells, view_sta
   const bool clear = view.drawn && view.on_screen;
   if (clear) clear_screen(io.scr, io.screen_attr);
   const int rows = std::min(rows_for(count - first), view.page.height);
+  // On a terminal narrower than a row the row is cut at its edge, as the one-line moves
+  // draw it, instead of wrapping onto the next.
+  const std::size_t width =
+      view.on_screen
+          ? std::min(row_width, static_cast<std::size_t>(std::max(io.scr.screen_columns, 1)))
+          : row_width;
   std::string text;
   for (int row = 0; row < rows && first + row < count; ++row) {
     // After a clear the first row goes on row 0 itself: the page then takes rows 0 to its
@@ -48,7 +80,7 @@ void draw_view_page(page_io& io, const std::vector<std::string>& cells, view_sta
       line += "| ";
       line += cells[static_cast<std::size_t>(first + row + rows)];
     }
-    if (line.size() > row_width) line.resize(row_width);
+    if (line.size() > width) line.resize(width);
     text += line;
   }
   io.con.write(text);
@@ -102,11 +134,9 @@ view_state view_list(page_io& io, const std::vector<std::string>& cells) {
   view_state view = start_view(io);
   draw_view_page(io, cells, view, 0);
   if (rows_for(cell_count(cells)) < view.page.height) return view;
-  for (;;) {
-    const key pressed = io.con.read_key();
-    if (pressed == keys::escape || pressed == keys::enter) return view;
-    if (pressed.extended()) view_scan_key(io, cells, view, pressed);
-  }
+  read_view_keys(io, cells, view);
+  if (view.on_screen) clear_exit_cursor(io.scr);
+  return view;
 }
 
 }  // namespace vux

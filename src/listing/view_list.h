@@ -35,7 +35,8 @@ void view_scan_key(page_io& io, const std::vector<std::string>& cells, view_stat
                    key pressed);
 
 /// Shows `cells` and handles keys until Esc or Enter; returns at once, reading no key, when
-/// they all fit on the first screen. Returns where the viewer was left.
+/// they all fit on the first screen. After a resize or a resume the page takes the screen's
+/// height and is drawn again whole. Returns where the viewer was left.
 view_state view_list(page_io& io, const std::vector<std::string>& cells);
 
 }  // namespace vux

@@ -24,10 +24,11 @@ std::vector<std::string> numbered_cells(int count) {
   return cells;
 }
 
-std::string row_of(const std::vector<std::string>& cells, int left, int right) {
+std::string row_of(const std::vector<std::string>& cells, int left, int right,
+                   std::size_t width = 79) {
   std::string row = cells[static_cast<std::size_t>(left)];
   if (right < static_cast<int>(cells.size())) row += "| " + cells[static_cast<std::size_t>(right)];
-  row.resize(std::min<std::size_t>(row.size(), 79));
+  row.resize(std::min(row.size(), width));
   return row;
 }
 
@@ -36,11 +37,11 @@ std::string trimmed(std::string text) { return text.erase(text.find_last_not_of(
 // The page from cell `top` on screen rows origin on: top + r on the left, top + R + r on the
 // right.
 void expect_page(screen_run& rig, const std::vector<std::string>& cells, int origin, int top,
-                 int height, const std::string& name) {
+                 int height, const std::string& name, std::size_t width = 79) {
   const int count = static_cast<int>(cells.size());
   const int rows = std::min((count - top + 1) / 2, height);
   for (int r = 0; r < rows; ++r) {
-    EXPECT_EQ(rig.row_text(origin + r), trimmed(row_of(cells, top + r, top + rows + r)))
+    EXPECT_EQ(rig.row_text(origin + r), trimmed(row_of(cells, top + r, top + rows + r, width)))
         << name << ", screen row " << origin + r;
   }
 }
@@ -195,6 +196,71 @@ TEST(view_list, one_line_moves_agree_with_a_full_redraw) {
       }
     }
   }
+}
+
+TEST(view_list, a_resize_redraws_the_page_for_the_new_size_from_the_same_top_cell) {
+  struct resize_case {
+    const char* name;
+    std::initializer_list<key> before;
+    int rows, columns;
+    int top;  // after the resize
+  };
+  const resize_case cases[] = {
+      {"taller and wider", {keys::down, keys::down, keys::down}, 40, 100, 3},
+      {"lower and narrower: rows cut at the edge", {keys::down, keys::down, keys::down}, 20, 70, 3},
+      {"taller at the end: the top cell comes back to fill the page", {keys::end}, 40, 100, 22},
+  };
+  for (const auto& c : cases) {
+    screen_run rig(25, 25);
+    rig.io.page_follows_screen = true;
+    const auto cells = numbered_cells(102);
+    rig.press(c.before);
+    rig.press({keys::resized, keys::escape});
+    const int resize_read = static_cast<int>(c.before.size()) + 1;
+    rig.con.on_read_key = [&] {
+      if (rig.con.keys_read == resize_read) rig.terminal.resize(c.rows, c.columns);
+    };
+    const view_state view = view_list(rig.io, cells);
+    EXPECT_EQ(view.page.height, c.rows) << c.name;
+    EXPECT_EQ(view.top, c.top) << c.name;
+    EXPECT_EQ(rig.io.page_lines, c.rows) << c.name;
+    expect_page(rig, cells, 0, c.top, c.rows, c.name,
+                static_cast<std::size_t>(std::min(79, c.columns)));
+  }
+}
+
+TEST(view_list, after_a_resume_the_screen_is_a_fresh_redraw_of_the_page) {
+  for (const int page_lines : {25, 10}) {
+    const std::string name = "page_lines " + std::to_string(page_lines);
+    screen_run rig(25, page_lines);
+    rig.write_lines(30);
+    const auto cells = numbered_cells(102);
+    rig.press({keys::down, keys::down, keys::resumed, keys::escape});
+    rig.con.on_read_key = [&] {
+      if (rig.con.keys_read == 3) rig.terminal.resumed_since = true;  // the shell had it
+    };
+    const view_state view = view_list(rig.io, cells);
+    EXPECT_EQ(view.top, 2) << name;
+
+    screen_run fresh(25, page_lines);
+    view_state redraw = start_view(fresh.io);
+    redraw.drawn = true;  // a PgDn then a PgUp
+    draw_view_page(fresh.io, cells, redraw, 2);
+    EXPECT_TRUE(testing::same_cells(rig.model(), fresh.model())) << name;
+  }
+}
+
+TEST(view_list, a_signal_at_a_key_leaves_the_cursor_below_the_page) {
+  screen_run rig(25, 10);
+  const auto cells = numbered_cells(42);
+  rig.press({keys::down, keys::escape});
+  std::vector<std::string> at_reads;
+  rig.con.on_read_key = [&] { at_reads.push_back(rig.video.leave_text()); };
+  view_list(rig.io, cells);
+  // The page is the screen's last ten rows: the shell's prompt goes below row 24.
+  EXPECT_EQ(at_reads, (std::vector<std::string>(2, "\x1b[25;1H\r\n")));
+  rig.video.set_cursor(24, 5);
+  EXPECT_EQ(rig.video.leave_text(), "\x1b[25;6H\r\n");  // the exit cursor is gone
 }
 
 TEST(view_list, output_off_the_screen_is_written_page_by_page_and_the_screen_left_alone) {

@@ -34,8 +34,13 @@ class console {
   virtual bool output_is_screen() = 0;
 
   /// Reads one key without echo. Standard output is flushed first. After the end of input
-  /// every call gives Enter.
+  /// every call gives Enter. keys::resized and keys::resumed tell what happened to the
+  /// terminal since the previous call returned (on the first call, since it began).
   virtual key read_key() = 0;
+
+  /// When standard output is the screen, makes what is written next start on a clean line:
+  /// a newline unless the cursor stands at the start of a blank row. Elsewhere nothing.
+  virtual void start_clean_line() = 0;
 };
 
 }  // namespace vux

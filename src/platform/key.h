@@ -47,6 +47,13 @@ inline constexpr key insert = extended_key(82);
 inline constexpr key delete_key = extended_key(83);
 inline constexpr key f11 = extended_key(133);
 inline constexpr key f12 = extended_key(134);
+
+// Not keys but what happened to the terminal while a key was awaited; no keyboard sends them.
+inline constexpr key resized = extended_key(0xFE);  // it has a new size
+inline constexpr key resumed = extended_key(0xFF);  // the run goes on after a stop: redraw
 }  // namespace keys
+
+/// True for keys::resized and keys::resumed.
+constexpr bool terminal_event(key k) { return k == keys::resized || k == keys::resumed; }
 
 }  // namespace vux

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace vux {
 
@@ -22,8 +23,16 @@ struct screen_cell {
 
 inline constexpr std::uint16_t host_cell_tail = 0xFFFF;
 
-/// The video BIOS functions the screen services rest on, on page 0 of an 80-column text
-/// screen. Every call leaves the cursor where it was unless it says otherwise.
+/// The text screen's size: rows, and columns as the video mode reports them.
+struct screen_size {
+  int rows = 25;
+  int columns = 80;
+  friend bool operator==(const screen_size&, const screen_size&) = default;
+};
+
+/// The video BIOS functions the screen services rest on, on page 0 of a text screen laid out
+/// over at least 80 columns. Every call leaves the cursor where it was unless it says
+/// otherwise.
 class video_bios {
  public:
   virtual ~video_bios() = default;
@@ -41,6 +50,13 @@ class video_bios {
 
   /// The character and attribute at the cursor.
   virtual screen_cell read_char_attr() = 0;
+
+  /// The screen's size now; it follows a change of the terminal's size.
+  virtual screen_size read_screen_size() = 0;
+
+  /// Where the cursor is to be left, with a clean line below it, if a signal ends or stops
+  /// the run while a key is awaited; nothing: wherever the cursor is then.
+  virtual void set_exit_cursor(std::optional<cursor_position> at) = 0;
 };
 
 }  // namespace vux

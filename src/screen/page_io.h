@@ -13,7 +13,8 @@ struct page_io {
   console& con;
   screen& scr;
   int page_lines = 25;
-  std::uint8_t screen_attr = 0;  // probed when view mode starts
+  std::uint8_t screen_attr = 0;      // probed when view mode starts
+  bool page_follows_screen = false;  // page_lines is the screen's height, and follows it
 };
 
 }  // namespace vux

@@ -5,9 +5,17 @@
 namespace vux {
 namespace {
 
-constexpr int screen_columns = 80;
+constexpr int last_dos_column = 79;    // a scroll to here takes a wider screen's edge along
+constexpr int fewest_page_lines = 10;  // as -l allows
 
 }  // namespace
+
+int page_lines_of_screen(int rows) { return std::max(rows, fewest_page_lines); }
+
+void take_page_size(page_io& io) {
+  take_screen_size(io.scr);
+  if (io.page_follows_screen) io.page_lines = page_lines_of_screen(io.scr.screen_rows);
+}
 
 int page_height(const page_io& io) {
   const int lines = std::max(io.page_lines, 1);
@@ -15,7 +23,7 @@ int page_height(const page_io& io) {
 }
 
 void scroll_page(page_io& io, const page_window& page, bool down) {
-  scroll_window(io.scr, page.origin, 0, page.origin + page.height - 1, screen_columns - 1,
+  scroll_window(io.scr, page.origin, 0, page.origin + page.height - 1, last_dos_column,
                 down ? 1 : 0, 1, io.screen_attr);
 }
 
@@ -26,8 +34,9 @@ void cursor_to_page_bottom(page_io& io, const page_window& page) {
 }
 
 void put_row_text(screen& s, std::string_view text, int row, int column, int attribute) {
-  if (column < 0 || column >= screen_columns) return;
-  const auto room = static_cast<std::size_t>(screen_columns - column);
+  const int columns = layout_columns(s);
+  if (column < 0 || column >= columns) return;
+  const auto room = static_cast<std::size_t>(columns - column);
   put_string_at(s, text.substr(0, std::min(text.size(), room)), row, column, attribute);
 }
 

@@ -107,12 +107,32 @@ TEST(put_string_at, draws_wraps_and_clips) {
   }
 }
 
-TEST(put_string_at, keeps_to_columns_0_to_79_on_a_wider_terminal) {
+TEST(put_string_at, keeps_to_columns_0_to_79_until_a_wider_terminal_is_counted) {
   screen_rig rig(25, 100);
   rig.s.screen_rows = 25;
   put_string_at(rig.s, "abcdef", 0, 77, 0x07);
   EXPECT_EQ(rig.row_text(0), std::string(77, ' ') + "abc");
   EXPECT_EQ(rig.row_text(1), std::string(77, ' ') + "def");
+
+  screen_rig counted(25, 100);
+  count_screen_rows(counted.s);
+  EXPECT_EQ(counted.s.screen_columns, 100);
+  put_string_at(counted.s, "abcdef", 0, 97, 0x07);
+  EXPECT_EQ(counted.row_text(0), std::string(97, ' ') + "abc");
+  EXPECT_EQ(counted.row_text(1), std::string(97, ' ') + "def");
+}
+
+TEST(take_screen_size, follows_a_resize_and_keeps_the_one_row_of_redirected_output) {
+  for (const bool on_screen : {true, false}) {
+    screen_rig rig;
+    rig.con.screen = on_screen;
+    count_screen_rows(rig.s);
+    rig.video.read_cursor();  // a screen in use, as the browser's on /dev/tty
+    rig.terminal.resize(40, 120);
+    take_screen_size(rig.s);
+    EXPECT_EQ(rig.s.screen_rows, on_screen ? 40 : 1) << on_screen;
+    EXPECT_EQ(rig.s.screen_columns, 120) << on_screen;
+  }
 }
 
 TEST(put_string_at, draws_in_the_attribute) {

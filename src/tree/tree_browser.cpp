@@ -41,6 +41,23 @@ void move_down(page_io& io, const lines& tree_lines, tree_view& view) {
   draw_tree_line(io, tree_lines, view.top + view.row, view.row, view.highlight);
 }
 
+// The screen row of the last line shown.
+int last_shown_row(const lines& tree_lines, const tree_view& view) {
+  return std::min(line_count(tree_lines) - view.top, view.height) - 1;
+}
+
+// The terminal changed its size, or the shell had it: the page takes the screen's size now and
+// is drawn again, the same line highlighted, from the same top line where that still shows it.
+void refit_tree(page_io& io, const lines& tree_lines, tree_view& view) {
+  const int selected = view.top + view.row;
+  take_page_size(io);
+  view.height = page_height(io);
+  view.top = std::min(view.top, std::max(line_count(tree_lines) - view.height, 0));
+  if (selected >= view.top + view.height) view.top = selected - view.height + 1;
+  view.row = selected - view.top;
+  draw_tree_page(io, tree_lines, view.top, view.row, view.highlight, view.height);
+}
+
 }  // namespace
 
 void print_tree(console& con, const lines& tree_lines) {
@@ -109,15 +126,23 @@ void tree_scan_key(page_io& io, const lines& tree_lines, tree_view& view, key pr
 
 std::optional<std::string> browse_tree(page_io& io, const lines& tree_lines) {
   if (tree_lines.empty()) return std::nullopt;  // nothing to pick
+  take_page_size(io);
   tree_view view;
   view.height = page_height(io);
   view.highlight = swap_nibbles(io.screen_attr);
   draw_tree_page(io, tree_lines, 0, 0, view.highlight, view.height);
   for (;;) {
+    // The tree stays when the run ends, by Esc or by a signal; the shell's prompt comes below
+    // it instead of over its first line.
+    set_exit_cursor(io.scr, last_shown_row(tree_lines, view), 0);
     const key pressed = io.con.read_key();
+    if (terminal_event(pressed)) {
+      refit_tree(io, tree_lines, view);
+      continue;
+    }
+    if (pressed == keys::escape || pressed == keys::enter) clear_exit_cursor(io.scr);
     if (pressed == keys::escape) {
-      // The tree stays; the shell's prompt comes below it instead of over its first line.
-      set_cursor(io.scr, std::min(line_count(tree_lines) - view.top, view.height) - 1, 0);
+      set_cursor(io.scr, last_shown_row(tree_lines, view), 0);
       return std::nullopt;
     }
     if (pressed == keys::enter) {

@@ -15,7 +15,8 @@ namespace vux {
 void print_tree(console& con, const std::vector<std::string>& tree_lines);
 
 /// Browses the tree with a highlight until Enter picks the highlighted directory, which it
-/// returns, or Esc leaves, which returns nothing.
+/// returns, or Esc leaves, which returns nothing. After a resize or a resume the page takes
+/// the screen's size and is drawn again.
 std::optional<std::string> browse_tree(page_io& io, const std::vector<std::string>& tree_lines);
 
 /// The directory a tree line names: the line without its leading spaces.
@@ -34,7 +35,8 @@ struct tree_view {
 std::uint8_t swap_nibbles(std::uint8_t attribute);
 
 /// Clears the screen and draws the page of `height` rows from line `top`, line top + row in
-/// `attribute`, the others in `screen_attr`. A line is drawn up to column 79 and no further.
+/// `attribute`, the others in `screen_attr`. A line is drawn up to the screen's last column
+/// (79 on an 80-column screen) and no further.
 void draw_tree_page(page_io& io, const std::vector<std::string>& tree_lines, int top, int row,
                     int attribute, int height);
 

@@ -22,8 +22,8 @@ std::vector<std::string> make_tree(int lines) {
 }
 
 struct browser_rig : screen_run {
-  explicit browser_rig(int lines, int page_lines = 25)
-      : screen_run(25, page_lines), tree_lines(make_tree(lines)) {}
+  explicit browser_rig(int lines, int page_lines = 25, int columns = 80)
+      : screen_run(25, page_lines, true, columns), tree_lines(make_tree(lines)) {}
 
   std::optional<std::string> browse() { return browse_tree(io, tree_lines); }
 
@@ -41,7 +41,7 @@ struct browser_rig : screen_run {
   // Screen rows 0 on show lines top on; row `row` alone is highlighted; the rest are blank.
   void expect_page(int top, int row, int height, const std::string& name) {
     const int count = static_cast<int>(tree_lines.size());
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < model().rows(); ++i) {
       const int line = top + i;
       const std::string expected =
           i < height && line < count ? tree_lines[static_cast<std::size_t>(line)] : "";
@@ -162,14 +162,72 @@ TEST(browse_tree, an_empty_tree_offers_nothing_to_pick) {
   EXPECT_EQ(rig.con.keys_read, 0);
 }
 
-TEST(browse_tree, a_long_line_is_cut_at_column_79_and_picked_whole) {
-  browser_rig rig(3);
+TEST(browse_tree, a_long_line_is_cut_at_the_last_column_and_picked_whole) {
   const std::string path = "   C:\\" + std::string(60, 'A') + "\\" + std::string(40, 'B');
-  rig.tree_lines[1] = path;
-  rig.press({keys::down, keys::enter});
-  EXPECT_EQ(rig.browse(), path.substr(3));
-  EXPECT_EQ(rig.row_text(1), path.substr(0, 80));
-  EXPECT_EQ(rig.row_text(2), "   C:\\D2");
+  for (const int columns : {80, 120, 60}) {
+    browser_rig rig(3, 25, columns);
+    rig.tree_lines[1] = path;
+    rig.press({keys::down, keys::enter});
+    EXPECT_EQ(rig.browse(), path.substr(3)) << columns;
+    // A narrower terminal shows what fits of the 80 columns.
+    const std::size_t shown = static_cast<std::size_t>(std::max(columns, 80));
+    EXPECT_EQ(rig.row_text(1), path.substr(0, shown)) << columns;
+    EXPECT_TRUE(rig.highlighted(1)) << columns;
+    EXPECT_EQ(rig.row_text(2), "   C:\\D2") << columns;
+  }
+}
+
+TEST(browse_tree, a_resize_keeps_the_highlighted_line_and_the_top_line_where_it_fits) {
+  struct resize_case {
+    const char* name;
+    std::initializer_list<key> before;
+    int rows;
+    int top, row;  // after the resize
+  };
+  const resize_case cases[] = {
+      {"taller: the same page, longer", {}, 40, 6, 24},
+      {"lower: the highlighted line on the bottom row", {}, 10, 21, 9},
+      {"taller at the end: the top line comes back", {keys::end}, 40, 19, 39},
+  };
+  for (const auto& c : cases) {
+    browser_rig rig(59);
+    rig.io.page_follows_screen = true;
+    std::vector<key> pressed(30, keys::down);  // line 30 highlighted, line 6 at the top
+    pressed.insert(pressed.end(), c.before);
+    pressed.push_back(keys::resized);
+    pressed.push_back(keys::escape);
+    rig.con.keys.assign(pressed.begin(), pressed.end());
+    rig.con.on_read_key = [&] {
+      if (rig.con.keys_read == static_cast<int>(pressed.size()) - 1)
+        rig.terminal.resize(c.rows, 80);
+    };
+    EXPECT_FALSE(rig.browse());
+    rig.expect_page(c.top, c.row, c.rows, c.name);
+  }
+}
+
+TEST(browse_tree, after_a_resume_the_screen_is_a_fresh_redraw) {
+  browser_rig rig(59);
+  rig.press({keys::down, keys::down, keys::resumed, keys::escape});
+  rig.con.on_read_key = [&] {
+    if (rig.con.keys_read == 3) rig.terminal.resumed_since = true;
+  };
+  rig.browse();
+  rig.expect_page(0, 2, 25, "after the resume");
+}
+
+TEST(browse_tree, a_signal_at_a_key_leaves_the_cursor_below_the_tree) {
+  for (const int lines : {3, 40}) {
+    browser_rig rig(lines);
+    rig.press({keys::page_down, keys::escape});
+    std::vector<std::string> at_reads;
+    rig.con.on_read_key = [&] { at_reads.push_back(rig.video.leave_text()); };
+    rig.browse();
+    // The last line shown: line 2 of three, or line 39 on row 24 after PgDn.
+    const int last_row = std::min(lines, 25) - 1;
+    const std::string below = "\x1b[" + std::to_string(last_row + 1) + ";1H\r\n";
+    EXPECT_EQ(at_reads, (std::vector<std::string>{below, below})) << lines;
+  }
 }
 
 TEST(browse_tree, the_highlight_swaps_the_screen_attributes_nibbles) {

@@ -21,13 +21,15 @@ class fake_console final : public console {
   void flush() override {}
   bool output_is_screen() override { return screen; }
   key read_key() override;
+  void start_clean_line() override { ++clean_lines; }
 
   std::string output;
   std::string errors;
   std::string keys;
   bool screen = false;
   std::map<std::string, std::string> env;
-  int keys_read = 0;  // read_key calls
+  int keys_read = 0;    // read_key calls
+  int clean_lines = 0;  // start_clean_line calls
 
  private:
   std::size_t key_at_ = 0;
@@ -41,8 +43,11 @@ class fake_video final : public video_bios {
   void scroll_window(int, int, int, int, bool, int, std::uint8_t) override {}
   void write_char_attr(std::uint8_t, std::uint8_t) override {}
   screen_cell read_char_attr() override { return {}; }
+  screen_size read_screen_size() override { return {}; }
+  void set_exit_cursor(std::optional<cursor_position> at) override { exit_cursor = at; }
 
   cursor_position cursor;
+  std::optional<cursor_position> exit_cursor;
 };
 
 /// Drives that count the calls made to them and answer nothing.

@@ -23,12 +23,22 @@ class fake_terminal final : public terminal_port {
     return cursor_answer;
   }
   bool resumed() override { return std::exchange(resumed_since, false); }
+  std::optional<terminal_size> resized() override { return std::exchange(resized_to, {}); }
+  void set_leave_text(std::string_view bytes) override { leave_text = bytes; }
   bool failed() const override { return false; }
 
+  /// The terminal takes a new size and tells it.
+  void resize(int rows, int columns) {
+    size = terminal_size{rows, columns};
+    resized_to = size;
+  }
+
   bool resumed_since = false;
+  std::optional<terminal_size> resized_to;
   std::optional<terminal_size> size = terminal_size{25, 80};
   std::optional<cursor_position> cursor_answer = cursor_position{24, 0};
   std::string sent;
+  std::string leave_text;
   int opened = 0;
   int cursor_questions = 0;
 };
@@ -57,6 +67,9 @@ class screen_console final : public console {
   void flush() override {}
   bool output_is_screen() override { return screen; }
   key read_key() override { return keys::enter; }
+  void start_clean_line() override {
+    if (screen) screen_text_.start_clean_line();
+  }
 
   bool screen = true;
   std::string redirected;

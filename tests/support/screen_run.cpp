@@ -22,14 +22,15 @@ void keyed_screen_console::write_host_text(std::string_view text) {
 
 key keyed_screen_console::read_key() {
   ++keys_read;
+  if (on_read_key) on_read_key();
   if (keys.empty()) return keys::enter;
   const key next = keys.front();
   keys.pop_front();
   return next;
 }
 
-screen_run::screen_run(int rows, int page_lines, bool output_on_screen) {
-  terminal.size = terminal_size{rows, 80};
+screen_run::screen_run(int rows, int page_lines, bool output_on_screen, int columns) {
+  terminal.size = terminal_size{rows, columns};
   terminal.cursor_answer = cursor_position{rows - 1, 0};
   con.screen = output_on_screen;
   count_screen_rows(scr);

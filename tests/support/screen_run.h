@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -28,22 +29,27 @@ class keyed_screen_console final : public console {
   void flush() override { screen_text_.flush(); }
   bool output_is_screen() override { return screen; }
   key read_key() override;
+  void start_clean_line() override {
+    if (screen) screen_text_.start_clean_line();
+  }
 
   bool screen = true;
   std::string redirected;
   std::string errors;
   std::deque<key> keys;
   int keys_read = 0;
+  std::function<void()> on_read_key;  // runs at every key read, before the key is taken
 
  private:
   screen_text_sink& screen_text_;
 };
 
-/// The real screen model and terminal video over a fake terminal of `rows` rows and 80
-/// columns, its cursor on the bottom row, the rows counted as the driver counts them, and the
-/// page of `page_lines` in attribute 07h.
+/// The real screen model and terminal video over a fake terminal of `rows` rows and
+/// `columns` columns, its cursor on the bottom row, the rows counted as the driver counts them,
+/// and the page of `page_lines` in attribute 07h.
 struct screen_run {
-  explicit screen_run(int rows = 25, int page_lines = 25, bool output_on_screen = true);
+  explicit screen_run(int rows = 25, int page_lines = 25, bool output_on_screen = true,
+                      int columns = 80);
 
   /// Queues keys, such as keys::down.
   void press(std::initializer_list<key> pressed);

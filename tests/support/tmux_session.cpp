@@ -198,6 +198,10 @@ void tmux_session::fill_with_lines() {
   if (cursor().row != options_.rows - 1) ADD_FAILURE() << "the pane is not full\n" << dump();
 }
 
+void tmux_session::resize(int rows, int columns) {
+  tmux({"resize-window", "-t", target, "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
 std::vector<std::string> tmux_session::screen() {
   return split_lines(tmux({"capture-pane", "-p", "-t", target}));
 }
@@ -221,6 +225,12 @@ std::string tmux_session::foreground_command() {
   std::string name = tmux({"display-message", "-p", "-t", target, "#{pane_current_command}"});
   while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
   return name;
+}
+
+std::string tmux_session::pane_tty() {
+  std::string path = tmux({"display-message", "-p", "-t", target, "#{pane_tty}"});
+  while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
+  return path;
 }
 
 pid_t tmux_session::program_pid() {

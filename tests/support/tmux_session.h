@@ -60,6 +60,9 @@ class tmux_session {
   /// Fills the pane with lines of output, so that the next command is typed on its bottom row.
   void fill_with_lines();
 
+  /// Gives the pane a new size, as a user resizing the terminal's window does.
+  void resize(int rows, int columns);
+
   /// The pane's rows, without trailing blanks.
   std::vector<std::string> screen();
   /// The pane's scrolled-off history and then its rows.
@@ -72,6 +75,8 @@ class tmux_session {
   std::string foreground_command();
   /// The process id of the program the shell runs, or -1.
   pid_t program_pid();
+  /// The path of the pane's terminal device, as its programs have it.
+  std::string pane_tty();
 
   /// Waits until `text` shows on the pane.
   bool wait_for(std::string_view text, std::chrono::milliseconds timeout = 5s);

@@ -1,12 +1,15 @@
 #include "platform/terminal/host_console.h"
 
 #include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/plain_text.h"
 #include "platform/terminal/terminal_codes.h"
 
 namespace vux {
@@ -17,11 +20,31 @@ constexpr std::size_t output_buffer_limit = 64 * 1024;
 // How long a lone ESC waits for the rest of a sequence.
 constexpr int escape_wait_ms = 50;
 
+std::string_view env_text(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+bool is_pipe(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
 }  // namespace
 
-host_console::host_console()
-    : output_is_terminal_(isatty(STDOUT_FILENO) == 1 && terminal_takes_sequences()) {
+host_console::host_console() {
+  const bool terminal = isatty(STDOUT_FILENO) == 1;
+  output_is_terminal_ = terminal && terminal_takes_sequences();
+  output_is_plain_terminal_ = terminal && !output_is_terminal_;
+  plain_terminal_utf8_ = locale_is_utf8(env_text("LC_ALL"), env_text("LC_CTYPE"), env_text("LANG"));
+  output_is_pipe_ = !terminal && is_pipe(STDOUT_FILENO);
   output_buffer_.reserve(output_buffer_limit);
+  // Raw mode waits for the first key read when a program at the other end of the pipe (a
+  // pager) may be setting the terminal's mode itself, or when the job runs in the background,
+  // where touching the terminal would stop it.
+  if (isatty(STDIN_FILENO) == 1 && !output_is_pipe_ && terminal_in_foreground(STDIN_FILENO)) {
+    keyboard_mode_ = std::make_unique<raw_mode>(STDIN_FILENO);
+  }
 }
 
 host_console::~host_console() { finish(); }
@@ -37,7 +60,11 @@ void host_console::write(std::string_view text) {
     screen_sink_->write_text(text);
     return;
   }
-  output_buffer_.append(text);
+  if (output_is_plain_terminal_) {
+    append_plain_terminal_text(output_buffer_, text, plain_terminal_utf8_);
+  } else {
+    output_buffer_.append(text);
+  }
   if (output_buffer_.size() >= output_buffer_limit) flush();
 }
 
@@ -79,17 +106,44 @@ void host_console::flush_redirected() {
   output_buffer_.clear();
 }
 
+void host_console::start_clean_line() {
+  if (output_is_terminal_ && screen_sink_ != nullptr) screen_sink_->start_clean_line();
+}
+
 key host_console::read_key() {
   flush();
   if (!keyboard_mode_) keyboard_mode_ = std::make_unique<raw_mode>(STDIN_FILENO);
-  return decode_next_key();
+  if (!events_started_) {
+    events_started_ = true;
+    resumes_seen_ = terminal_resumes();
+    resizes_seen_ = terminal_resizes();
+  }
+  if (screen_sink_ != nullptr) screen_sink_->key_wait(true);
+  const key pressed = decode_next_key();
+  if (screen_sink_ != nullptr) screen_sink_->key_wait(false);
+  return pressed;
+}
+
+std::optional<key> host_console::take_terminal_event() {
+  const int resumes = terminal_resumes();
+  if (resumes != resumes_seen_) {
+    resumes_seen_ = resumes;
+    return keys::resumed;
+  }
+  const int resizes = terminal_resizes();
+  if (resizes != resizes_seen_) {
+    resizes_seen_ = resizes;
+    return keys::resized;
+  }
+  return std::nullopt;
 }
 
 key host_console::decode_next_key() {
   for (;;) {
+    if (const std::optional<key> event = take_terminal_event()) return *event;
     if (pending_bytes_.empty()) {
       if (input_ended_) return keys::enter;
-      read_more_bytes(false);
+      wait_for_input();
       continue;
     }
     if (late_cursor_report_ && drop_late_cursor_report()) continue;
@@ -102,6 +156,30 @@ key host_console::decode_next_key() {
     pending_bytes_.erase(0, decoded.consumed);
     if (decoded.result == decoded_key::outcome::key) return decoded.pressed;
   }
+}
+
+// Waits until standard input has bytes, the terminal has news (a resize, a resume), or the
+// reader of a piped standard output has gone.
+void host_console::wait_for_input() {
+  pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
+                      {terminal_wake_fd(), POLLIN, 0},
+                      {output_is_pipe_ ? STDOUT_FILENO : -1, 0, 0}};
+  const int ready = ::poll(watched, 3, -1);
+  if (ready < 0) {
+    if (errno != EINTR) read_more_bytes(false);  // poll itself failed: just read
+    return;
+  }
+  if ((watched[2].revents & (POLLERR | POLLHUP)) != 0) end_for_closed_reader();
+  if ((watched[1].revents & POLLIN) != 0) drain_terminal_wake();
+  if (watched[0].revents != 0) read_more_bytes(false);
+}
+
+void host_console::end_for_closed_reader() {
+  ::raise(SIGPIPE);
+  // Still here: SIGPIPE is blocked. The keys go on as at the end of input, and the next
+  // write tells of the closed pipe.
+  output_is_pipe_ = false;
+  input_ended_ = true;
 }
 
 bool host_console::drop_late_cursor_report() {

@@ -10,7 +10,10 @@
 namespace vux {
 
 /// The console of a Linux process: environment, standard output on descriptor 1 and keys
-/// from descriptor 0.
+/// from descriptor 0. A keyboard that is a terminal is in raw mode from the start (unless
+/// standard output is a pipe), so that keys typed early are neither echoed nor lost. While a key is
+/// awaited with standard output a pipe, a reader that goes away ends the run as a write would
+/// (SIGPIPE).
 class host_console final : public console {
  public:
   host_console();
@@ -23,6 +26,7 @@ class host_console final : public console {
   void flush() override;
   bool output_is_screen() override { return output_is_terminal_; }
   key read_key() override;
+  void start_clean_line() override;
 
   /// Sends standard output that reaches the screen through `sink` from now on. Null undoes it.
   void set_screen_sink(screen_text_sink* sink) { screen_sink_ = sink; }
@@ -45,10 +49,16 @@ class host_console final : public console {
 
  private:
   key decode_next_key();
+  std::optional<key> take_terminal_event();
+  void wait_for_input();
+  void end_for_closed_reader();
   bool read_more_bytes(bool wait_briefly);
   bool drop_late_cursor_report();
 
   bool output_is_terminal_ = false;
+  bool output_is_plain_terminal_ = false;  // a terminal that takes no sequences
+  bool plain_terminal_utf8_ = false;
+  bool output_is_pipe_ = false;
   bool output_failed_ = false;
   std::string output_buffer_;
   screen_text_sink* screen_sink_ = nullptr;
@@ -57,6 +67,9 @@ class host_console final : public console {
   std::string pending_bytes_;
   bool input_ended_ = false;
   bool late_cursor_report_ = false;
+  bool events_started_ = false;
+  int resumes_seen_ = 0;
+  int resizes_seen_ = 0;
 };
 
 }  // namespace vux

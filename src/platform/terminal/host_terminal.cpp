@@ -25,6 +25,16 @@ bool same_terminal(int a, int b) {
   return S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
 }
 
+terminal_size size_of(int fd) {
+  terminal_size size;
+  winsize window{};
+  if (ioctl(fd, TIOCGWINSZ, &window) == 0) {
+    if (window.ws_row > 0) size.rows = window.ws_row;
+    if (window.ws_col > 0) size.columns = window.ws_col;
+  }
+  return size;
+}
+
 }  // namespace
 
 host_terminal::host_terminal(host_console& keyboard, std::chrono::milliseconds cursor_report_wait)
@@ -44,12 +54,9 @@ std::optional<terminal_size> host_terminal::open() {
     if (opened_out_fd_ < 0) return std::nullopt;
     out_fd_ = opened_out_fd_;
   }
-  terminal_size size;
-  winsize window{};
-  if (ioctl(out_fd_, TIOCGWINSZ, &window) == 0) {
-    if (window.ws_row > 0) size.rows = window.ws_row;
-    if (window.ws_col > 0) size.columns = window.ws_col;
-  }
+  resumes_seen_ = terminal_resumes();
+  resizes_seen_ = terminal_resizes();
+  const terminal_size size = size_of(out_fd_);
   if (isatty(STDIN_FILENO) == 1 && same_terminal(STDIN_FILENO, out_fd_)) {
     in_fd_ = STDIN_FILENO;
     in_is_keyboard_ = true;
@@ -84,7 +91,24 @@ void host_terminal::send(std::string_view bytes) {
   }
 }
 
-bool host_terminal::resumed() { return take_resumed(); }
+bool host_terminal::resumed() {
+  const int resumes = terminal_resumes();
+  if (resumes == resumes_seen_) return false;
+  resumes_seen_ = resumes;
+  // A stopped job hears of no resize: the terminal may have another size now.
+  size_unsure_ = true;
+  return true;
+}
+
+std::optional<terminal_size> host_terminal::resized() {
+  const int resizes = terminal_resizes();
+  if (out_fd_ < 0 || (resizes == resizes_seen_ && !size_unsure_)) return std::nullopt;
+  resizes_seen_ = resizes;
+  size_unsure_ = false;
+  return size_of(out_fd_);
+}
+
+void host_terminal::set_leave_text(std::string_view bytes) { set_terminal_leave_text(bytes); }
 
 std::optional<cursor_position> host_terminal::ask_cursor() {
   if (in_fd_ < 0 || failed_) return std::nullopt;

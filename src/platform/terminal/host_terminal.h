@@ -26,6 +26,8 @@ class host_terminal final : public terminal_port {
   void send(std::string_view bytes) override;
   std::optional<cursor_position> ask_cursor() override;
   bool resumed() override;
+  std::optional<terminal_size> resized() override;
+  void set_leave_text(std::string_view bytes) override;
   bool failed() const override { return failed_; }
 
  private:
@@ -37,6 +39,9 @@ class host_terminal final : public terminal_port {
   int opened_out_fd_ = -1;  // descriptors this object opened and closes
   int opened_in_fd_ = -1;
   bool failed_ = false;
+  int resumes_seen_ = 0;
+  int resizes_seen_ = 0;
+  bool size_unsure_ = false;
 };
 
 }  // namespace vux

@@ -17,15 +17,17 @@ screen_model::screen_model(int rows, int terminal_columns)
       wrap_width_(std::max(terminal_columns, 1)),
       cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {}
 
-const screen_cell& screen_model::cell(int row, int column) const {
-  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                static_cast<std::size_t>(column)];
+std::size_t screen_model::index(int row, int column) const {
+  const int stored_row = (first_row_ + row) % rows_;
+  return static_cast<std::size_t>(stored_row) * static_cast<std::size_t>(columns_) +
+         static_cast<std::size_t>(column);
 }
 
-screen_cell& screen_model::at(int row, int column) {
-  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                static_cast<std::size_t>(column)];
+const screen_cell& screen_model::cell(int row, int column) const {
+  return cells_[index(row, column)];
 }
+
+screen_cell& screen_model::at(int row, int column) { return cells_[index(row, column)]; }
 
 bool screen_model::on_screen(int row, int column) const {
   return row >= 0 && row < rows_ && column >= 0 && column < columns_;
@@ -50,6 +52,16 @@ void screen_model::scroll(const screen_window& window, bool down, int lines,
   const int height = window.bottom - window.top + 1;
   if (lines <= 0 || lines > height) lines = height;
   const screen_cell blank{' ', attribute};
+  if (window == screen_window{0, 0, rows_ - 1, columns_ - 1} && lines < height) {
+    // The whole screen turns its rows round instead of copying them, so that a newline at the
+    // bottom row costs a row, however large the screen.
+    first_row_ = (first_row_ + (down ? rows_ - lines : lines)) % rows_;
+    const int first_new = down ? 0 : rows_ - lines;
+    for (int row = first_new; row < first_new + lines; ++row) {
+      for (int column = 0; column < columns_; ++column) at(row, column) = blank;
+    }
+    return;
+  }
   auto copy_row = [&](int from, int to) {
     for (int column = window.left; column <= window.right; ++column) {
       at(to, column) = cell(from, column);
@@ -181,10 +193,13 @@ int screen_model::host_width(const screen_cell& cell) const {
 }
 
 bool screen_model::at_start_of_blank_row() const {
-  if (cursor_.column != 0 || wrap_pending_) return false;
-  if (cursor_.row < 0 || cursor_.row >= rows_) return true;
+  return cursor_.column == 0 && !wrap_pending_ && row_is_blank(cursor_.row);
+}
+
+bool screen_model::row_is_blank(int row) const {
+  if (row < 0 || row >= rows_) return true;
   for (int column = 0; column < columns_; ++column) {
-    const std::uint8_t character = cell(cursor_.row, column).character;
+    const std::uint8_t character = cell(row, column).character;
     if (character != ' ' && character != 0) return false;
   }
   return true;

@@ -91,12 +91,16 @@ class screen_model {
   /// line for whatever is written next.
   bool at_start_of_blank_row() const;
 
+  /// True when row `row` holds nothing but blanks; a row off the screen holds nothing.
+  bool row_is_blank(int row) const;
+
  private:
   struct host_character {
     std::string text;
     int width = 1;
   };
 
+  std::size_t index(int row, int column) const;
   screen_cell& at(int row, int column);
   void keep_cursor_on_screen();
   void line_feed();
@@ -111,6 +115,7 @@ class screen_model {
   int columns_;
   int wrap_width_;
   std::vector<screen_cell> cells_;
+  int first_row_ = 0;  // where row 0 is kept in cells_: a whole-screen scroll moves it
   cursor_position cursor_;
   bool wrap_pending_ = false;
   std::vector<host_character> host_texts_;  // number n + 1 at n

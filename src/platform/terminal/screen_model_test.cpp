@@ -119,6 +119,29 @@ TEST(screen_model, scrolls_windows) {
   }
 }
 
+// Whole-screen scrolls turn the rows round rather than copy them; what shows must not tell.
+TEST(screen_model, scrolls_the_whole_screen_and_then_a_band) {
+  screen_model model(5, 80);
+  for (int row = 0; row < 5; ++row) {
+    model.set_cursor(row, 0);
+    type(model, std::string(3, static_cast<char>('0' + row)));
+  }
+  const auto whole = model.clip_window(0, 0, 4, 79);
+  ASSERT_TRUE(whole);
+  model.scroll(*whole, false, 2, 0x1E);
+  model.scroll(*whole, true, 1, 0x07);
+  const char* turned[] = {"", "222", "333", "444", ""};
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(row_text(model, row), turned[row]) << row;
+  EXPECT_EQ(model.cell(4, 79).attribute, 0x1E);
+  model.set_cursor(4, 0);
+  type(model, "x\ny");  // a newline at the bottom row
+  const auto band = model.clip_window(1, 0, 2, 2);
+  ASSERT_TRUE(band);
+  model.scroll(*band, false, 1, 0x07);
+  const char* after[] = {"222", "444", "", "x", "y"};
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(row_text(model, row), after[row]) << row;
+}
+
 TEST(screen_model, clips_windows_to_the_screen) {
   const screen_model model(25, 80);
   EXPECT_EQ(model.clip_window(0, 0, 24, 79), (screen_window{0, 0, 24, 79}));

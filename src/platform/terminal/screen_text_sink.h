@@ -12,6 +12,14 @@ class screen_text_sink {
   /// Text taken from the host: no byte acts as a control, valid UTF-8 shows as it is.
   virtual void write_host_text(std::string_view text) = 0;
   virtual void flush() = 0;
+
+  /// Makes the next text start on a clean line: a newline unless the cursor stands at the
+  /// start of a blank row.
+  virtual void start_clean_line() = 0;
+
+  /// Called before a key is awaited (true) and once it came (false): sets up what a signal
+  /// meanwhile leaves on the screen, or drops it.
+  virtual void key_wait(bool waiting) = 0;
 };
 
 }  // namespace vux

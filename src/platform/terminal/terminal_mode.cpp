@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_mode.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +13,9 @@
 namespace vux {
 namespace {
 
+constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr std::size_t fatal_signal_count = sizeof fatal_signals / sizeof fatal_signals[0];
+
 // The one piece of process-wide state: what a signal handler needs to put the terminal back.
 // Plain data written before the handlers can see it, read by them only.
 struct terminal_restore_state {
@@ -23,7 +27,13 @@ struct terminal_restore_state {
   int reset_fd = -1;
   char reset_text[64] = {};
   volatile sig_atomic_t reset_length = 0;
-  volatile sig_atomic_t resumed = 0;  // a SIGCONT came since the last take_resumed()
+  char leave_text[64] = {};
+  volatile sig_atomic_t leave_length = 0;
+  volatile sig_atomic_t resumes = 0;
+  volatile sig_atomic_t resizes = 0;
+  int wake_read = -1;
+  int wake_write = -1;
+  volatile sig_atomic_t fatal_caught[fatal_signal_count] = {};
 };
 
 terminal_restore_state state;
@@ -38,11 +48,49 @@ void write_all(int fd, const char* data, std::size_t length) {
   }
 }
 
-void put_back_display_and_mode() {
+bool in_foreground(int fd) {
+  if (fd < 0) return true;
+  const pid_t foreground = tcgetpgrp(fd);
+  // Not our controlling terminal: no other job can own it.
+  return foreground < 0 || foreground == getpgrp();
+}
+
+int terminal_fd() { return state.mode_saved ? state.mode_fd : state.reset_fd; }
+
+// A terminal write or mode change from a background job raises SIGTTOU, which would stop a
+// handler half-way; with it blocked the call goes through.
+class ttou_blocked {
+ public:
+  ttou_blocked() {
+    sigset_t just_ttou;
+    sigemptyset(&just_ttou);
+    sigaddset(&just_ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &just_ttou, &previous_);
+  }
+  ~ttou_blocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  ttou_blocked(const ttou_blocked&) = delete;
+  ttou_blocked& operator=(const ttou_blocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+void put_back_display_and_mode(bool leave) {
+  if (!in_foreground(terminal_fd())) return;  // the shell, or another job, has it now
+  const ttou_blocked blocked;
   if (state.reset_length > 0 && state.reset_fd >= 0) {
     write_all(state.reset_fd, state.reset_text, static_cast<std::size_t>(state.reset_length));
+    if (leave && state.leave_length > 0) {
+      write_all(state.reset_fd, state.leave_text, static_cast<std::size_t>(state.leave_length));
+    }
   }
   if (state.mode_saved) tcsetattr(state.mode_fd, TCSANOW, &state.saved);
+}
+
+void wake_waiting_reader() {
+  if (state.wake_write < 0) return;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t ignored = ::write(state.wake_write, &byte, 1);  // full: awake
 }
 
 // The handled signal is blocked inside its handler; unblocking it lets the default action
@@ -57,39 +105,75 @@ void raise_with_default_action(int signal_number) {
 }
 
 void on_fatal_signal(int signal_number) {
-  put_back_display_and_mode();
+  put_back_display_and_mode(true);
   raise_with_default_action(signal_number);
+}
+
+void catch_with(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+
+// While stopped the terminal is already put back, and a handler could not run until the
+// next SIGCONT: with the default action, a kill ends the stopped run at once.
+void let_fatal_signals_kill(bool kill) {
+  for (std::size_t i = 0; i < fatal_signal_count; ++i) {
+    if (!state.fatal_caught[i]) continue;
+    if (kill) {
+      ::signal(fatal_signals[i], SIG_DFL);
+    } else {
+      catch_with(fatal_signals[i], on_fatal_signal);
+    }
+  }
 }
 
 void on_stop_signal(int) {
   const int saved_errno = errno;
-  put_back_display_and_mode();
+  put_back_display_and_mode(true);
+  let_fatal_signals_kill(true);
   raise_with_default_action(SIGTSTP);
   // Runs on after SIGCONT.
-  struct sigaction action {};
-  action.sa_handler = on_stop_signal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTSTP, &action, nullptr);
+  let_fatal_signals_kill(false);
+  catch_with(SIGTSTP, on_stop_signal);
   errno = saved_errno;
 }
 
 void on_continue_signal(int) {
   const int saved_errno = errno;
-  if (state.mode_saved && state.raw_wanted) tcsetattr(state.mode_fd, TCSANOW, &state.raw);
-  state.resumed = 1;
+  let_fatal_signals_kill(false);
+  // Continued in the background (bg), the terminal stays the shell's until fg.
+  if (state.mode_saved && state.raw_wanted && in_foreground(state.mode_fd)) {
+    const ttou_blocked blocked;
+    tcsetattr(state.mode_fd, TCSANOW, &state.raw);
+  }
+  state.resumes = state.resumes + 1;
+  wake_waiting_reader();
   errno = saved_errno;
 }
 
-void catch_signal(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+void on_resize_signal(int) {
+  const int saved_errno = errno;
+  state.resizes = state.resizes + 1;
+  wake_waiting_reader();
+  errno = saved_errno;
+}
+
+// A signal the invoker chose to ignore (nohup, a background job) stays ignored.
+bool ignored_by_invoker(int signal_number) {
   struct sigaction previous {};
   sigaction(signal_number, nullptr, &previous);
-  // A signal the invoker chose to ignore (nohup, a background job) stays ignored.
-  if (previous.sa_handler == SIG_IGN && signal_number != SIGPIPE) return;
-  sigaction(signal_number, &action, nullptr);
+  return previous.sa_handler == SIG_IGN && signal_number != SIGPIPE;
+}
+
+void make_wake_pipe() {
+  if (state.wake_read >= 0) return;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  state.wake_read = ends[0];
+  state.wake_write = ends[1];
 }
 
 }  // namespace
@@ -122,7 +206,10 @@ void raw_mode::stop() {
   if (!active_) return;
   active_ = false;
   state.raw_wanted = 0;
-  tcsetattr(state.mode_fd, TCSANOW, &state.saved);
+  if (in_foreground(state.mode_fd)) {
+    const ttou_blocked blocked;
+    tcsetattr(state.mode_fd, TCSANOW, &state.saved);
+  }
   state.mode_saved = 0;
 }
 
@@ -130,6 +217,8 @@ bool terminal_takes_sequences() {
   const char* term = std::getenv("TERM");
   return term == nullptr || std::strcmp(term, "dumb") != 0;
 }
+
+bool terminal_in_foreground(int fd) { return in_foreground(fd); }
 
 void set_terminal_reset_text(int fd, std::string_view text) {
   state.reset_length = 0;
@@ -139,20 +228,38 @@ void set_terminal_reset_text(int fd, std::string_view text) {
   state.reset_length = static_cast<sig_atomic_t>(length);
 }
 
-bool take_resumed() {
-  if (!state.resumed) return false;
-  state.resumed = 0;
-  return true;
+void set_terminal_leave_text(std::string_view text) {
+  state.leave_length = 0;
+  if (text.size() > sizeof state.leave_text) return;  // no half a sequence
+  std::memcpy(state.leave_text, text.data(), text.size());
+  state.leave_length = static_cast<sig_atomic_t>(text.size());
 }
 
-void restore_terminal() { put_back_display_and_mode(); }
+void restore_terminal() { put_back_display_and_mode(false); }
+
+int terminal_resumes() { return state.resumes; }
+
+int terminal_resizes() { return state.resizes; }
+
+int terminal_wake_fd() { return state.wake_read; }
+
+void drain_terminal_wake() {
+  if (state.wake_read < 0) return;
+  char bytes[64];
+  while (::read(state.wake_read, bytes, sizeof bytes) > 0) {
+  }
+}
 
 void install_terminal_signal_handlers() {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-    catch_signal(signal_number, on_fatal_signal);
+  make_wake_pipe();
+  for (std::size_t i = 0; i < fatal_signal_count; ++i) {
+    if (ignored_by_invoker(fatal_signals[i])) continue;
+    state.fatal_caught[i] = 1;
+    catch_with(fatal_signals[i], on_fatal_signal);
   }
-  catch_signal(SIGTSTP, on_stop_signal);
-  catch_signal(SIGCONT, on_continue_signal);
+  if (!ignored_by_invoker(SIGTSTP)) catch_with(SIGTSTP, on_stop_signal);
+  catch_with(SIGCONT, on_continue_signal);
+  catch_with(SIGWINCH, on_resize_signal);
 }
 
 }  // namespace vux

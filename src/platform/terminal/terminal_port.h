@@ -31,6 +31,13 @@ class terminal_port {
   /// else now, its cursor anywhere.
   virtual bool resumed() = 0;
 
+  /// The terminal's new size, once after it changed; nothing while it has not.
+  virtual std::optional<terminal_size> resized() = 0;
+
+  /// What is to be sent, after the terminal is put back, if a signal ends or stops the run
+  /// now (empty: nothing). REQUIRES: at most 63 bytes.
+  virtual void set_leave_text(std::string_view bytes) = 0;
+
   /// True once sending failed (the terminal went away).
   virtual bool failed() const = 0;
 };

@@ -13,6 +13,9 @@ constexpr std::uint8_t plain_attribute = 0x07;
 constexpr std::size_t send_threshold = 32 * 1024;
 constexpr terminal_size no_terminal_size{25, 80};
 
+// A window can claim any size up to 65,535 square; the model holds no more than this.
+constexpr int largest_side = 1000;
+
 constexpr std::string_view index_down = "\033D";     // at the bottom margin: scroll up
 constexpr std::string_view reverse_index = "\033M";  // at the top margin: scroll down
 constexpr std::string_view whole_screen_region = "\x1b[r";
@@ -27,16 +30,24 @@ void terminal_video::start() {
   started_ = true;
   const std::optional<terminal_size> size = port_.open();
   has_terminal_ = size.has_value();
-  const terminal_size used = size.value_or(no_terminal_size);
-  terminal_columns_ = std::max(used.columns, 1);
-  model_.emplace(std::max(used.rows, 1), terminal_columns_);
+  take_size(size.value_or(no_terminal_size));
 }
 
-// After a stop the shell has had the terminal: where the cursor is, and which colours are
-// set, must be found out again.
-void terminal_video::notice_resume() {
-  if (!has_terminal_ || !port_.resumed()) return;
+void terminal_video::take_size(terminal_size size) {
+  terminal_columns_ = std::clamp(size.columns, 1, largest_side);
+  model_.emplace(std::clamp(size.rows, 1, largest_side), terminal_columns_);
+}
+
+// After a stop the shell has had the terminal, and after a resize the terminal has moved or
+// cut what it showed: what it shows now, where its cursor is and which colours are set must
+// be found out again.
+void terminal_video::notice_change() {
+  if (!has_terminal_) return;
+  const bool resumed = port_.resumed();
+  const std::optional<terminal_size> resized = port_.resized();
+  if (!resumed && !resized) return;
   send_buffered();
+  take_size(resized ? *resized : terminal_size{model_->rows(), terminal_columns_});
   cursor_known_ = false;
   shown_ = {};
   shown_attribute_ = -1;
@@ -47,7 +58,7 @@ void terminal_video::notice_resume() {
 // line usually leaves it.
 void terminal_video::know_cursor() {
   start();
-  notice_resume();
+  notice_change();
   if (cursor_known_) return;
   cursor_known_ = true;
   std::optional<cursor_position> answer;
@@ -160,7 +171,7 @@ cursor_position terminal_video::read_cursor() {
 
 void terminal_video::set_cursor(int row, int column) {
   start();
-  notice_resume();
+  notice_change();
   cursor_known_ = true;
   model_->set_cursor(row, column);
 }
@@ -198,6 +209,12 @@ screen_cell terminal_video::read_char_attr() {
   const cursor_position at = model_->cursor();
   if (!model_->on_screen(at.row, at.column)) return {};
   return model_->cell(at.row, at.column);
+}
+
+screen_size terminal_video::read_screen_size() {
+  start();
+  notice_change();
+  return {model_->rows(), terminal_columns_};
 }
 
 void terminal_video::write_text(std::string_view text) {
@@ -261,15 +278,37 @@ void terminal_video::write_host_text(std::string_view text) {
 
 void terminal_video::flush() {
   if (!started_ || !has_terminal_) return;
-  notice_resume();
+  notice_change();
   if (cursor_known_) reach_cursor();
   send_buffered();
 }
 
+void terminal_video::start_clean_line() {
+  know_cursor();
+  if (!model_->at_start_of_blank_row()) write_text("\n");
+}
+
+std::string terminal_video::leave_text() const {
+  if (!started_ || !has_terminal_) return {};
+  // After a resize the terminal's cursor is where the last text left it, but not known here.
+  if (!cursor_known_ && !exit_cursor_) return "\r\n";
+  const cursor_position at = exit_cursor_.value_or(model_->cursor());
+  const int row = std::clamp(at.row, 0, model_->rows() - 1);
+  const int column = std::clamp(at.column, 0, terminal_columns_ - 1);
+  const bool clean =
+      exit_cursor_ ? column == 0 && model_->row_is_blank(row) : model_->at_start_of_blank_row();
+  std::string text = cursor_move_code(row, column);
+  if (!clean) text += "\r\n";
+  return text;
+}
+
+void terminal_video::key_wait(bool waiting) {
+  if (!started_ || !has_terminal_) return;
+  port_.set_leave_text(waiting ? leave_text() : std::string());
+}
+
 void terminal_video::finish() {
-  if (started_ && has_terminal_ && cursor_known_ && !model_->at_start_of_blank_row()) {
-    write_text("\n");
-  }
+  if (started_ && has_terminal_ && cursor_known_) start_clean_line();
   flush();
 }
 

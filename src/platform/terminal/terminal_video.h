@@ -14,7 +14,9 @@ namespace vux {
 /// The video BIOS over a terminal: every call updates the screen model and sends the
 /// ECMA-48 sequences that make the terminal show the same; standard output on the screen
 /// passes through it too. The terminal is opened, and asked where its cursor is, only when
-/// first needed; without one the model alone answers.
+/// first needed; without one the model alone answers. A terminal larger than 1,000 rows or
+/// columns is drawn as if it had 1,000. After a resize or a resume the model starts blank
+/// and the cursor is asked for again.
 class terminal_video final : public video_bios, public screen_text_sink {
  public:
   /// `before_drawing` runs before new bytes go to the terminal (to send redirected standard
@@ -27,10 +29,19 @@ class terminal_video final : public video_bios, public screen_text_sink {
                      std::uint8_t attribute) override;
   void write_char_attr(std::uint8_t character, std::uint8_t attribute) override;
   screen_cell read_char_attr() override;
+  screen_size read_screen_size() override;
+  void set_exit_cursor(std::optional<cursor_position> at) override { exit_cursor_ = at; }
 
   void write_text(std::string_view text) override;
   void write_host_text(std::string_view text) override;
   void flush() override;
+  void start_clean_line() override;
+  void key_wait(bool waiting) override;
+
+  /// What a signal would leave on the terminal now: the cursor moved to the exit cursor, or
+  /// where it is, and a line break unless that is the start of a blank row (a line break alone
+  /// when the cursor is not known since a resize). Empty while the terminal is unused.
+  std::string leave_text() const;
 
   /// Ends the run on the screen: when the terminal was used and the cursor is not at the start
   /// of a blank row, one newline, so that the shell's prompt starts on a clean line.
@@ -52,7 +63,8 @@ class terminal_video final : public video_bios, public screen_text_sink {
   };
 
   void start();
-  void notice_resume();
+  void take_size(terminal_size size);
+  void notice_change();
   void know_cursor();
   void send(std::string_view bytes);
   void send_buffered();
@@ -75,6 +87,7 @@ class terminal_video final : public video_bios, public screen_text_sink {
   bool cursor_known_ = false;
   int terminal_columns_ = 80;
   std::optional<screen_model> model_;
+  std::optional<cursor_position> exit_cursor_;
   std::string out_;
   shown_cursor shown_;
   int shown_attribute_ = -1;  // -1: unknown

@@ -84,6 +84,90 @@ TEST(terminal_video, after_a_resume_the_cursor_and_colours_are_found_out_again) 
   EXPECT_EQ(terminal.sent, "\x1b[0my");
 }
 
+TEST(terminal_video, a_resize_or_a_resume_leaves_a_blank_model_of_the_size_now) {
+  struct change_case {
+    const char* name;
+    bool resize;
+    screen_size after;
+  };
+  const change_case cases[] = {
+      {"a resize", true, {40, 100}},
+      {"a resume", false, {25, 80}},
+  };
+  for (const auto& c : cases) {
+    testing::fake_terminal terminal;
+    terminal_video video(terminal);
+    video.write_text("earlier text");
+    EXPECT_EQ(video.read_screen_size(), (screen_size{25, 80})) << c.name;
+    if (c.resize) {
+      terminal.resize(c.after.rows, c.after.columns);
+    } else {
+      terminal.resumed_since = true;
+    }
+    terminal.cursor_answer = cursor_position{5, 0};
+    EXPECT_EQ(video.read_screen_size(), c.after) << c.name;
+    EXPECT_EQ(video.read_cursor(), (cursor_position{5, 0})) << c.name;
+    EXPECT_EQ(terminal.cursor_questions, 2) << c.name;
+    EXPECT_EQ(video.model()->rows(), c.after.rows) << c.name;
+    EXPECT_TRUE(video.model()->row_is_blank(24)) << c.name;
+  }
+}
+
+TEST(terminal_video, a_huge_window_is_drawn_as_1000_by_1000) {
+  testing::fake_terminal terminal;
+  terminal.size = terminal_size{65535, 65535};
+  terminal.cursor_answer = cursor_position{65534, 0};
+  terminal_video video(terminal);
+  EXPECT_EQ(video.read_screen_size(), (screen_size{1000, 1000}));
+  EXPECT_EQ(video.read_cursor(), (cursor_position{999, 0}));
+  EXPECT_EQ(video.model()->columns(), 1000);
+  terminal.resize(1, 70000);
+  EXPECT_EQ(video.read_screen_size(), (screen_size{1, 1000}));
+}
+
+// What a signal would write after the terminal is put back, while a key is awaited.
+TEST(terminal_video, a_signal_at_a_key_wait_leaves_the_cursor_below_what_is_drawn) {
+  struct leave_case {
+    const char* name;
+    std::string text;                        // written from the top-left cell
+    std::optional<cursor_position> exit_at;  // the exit cursor
+    std::string leave;
+  };
+  const leave_case cases[] = {
+      {"at a pause prompt", "rows\nPress any key\r", std::nullopt, "\x1b[2;1H\r\n"},
+      {"at the start of a blank row", "rows\n", std::nullopt, "\x1b[2;1H"},
+      {"after text", "totals", std::nullopt, "\x1b[1;7H\r\n"},
+      {"at an exit cursor on a drawn row", "a\nb\nc", cursor_position{1, 0}, "\x1b[2;1H\r\n"},
+      {"at an exit cursor on a blank row", "a\n", cursor_position{3, 0}, "\x1b[4;1H"},
+  };
+  for (const auto& c : cases) {
+    testing::fake_terminal terminal;
+    terminal_video video(terminal);
+    video.set_cursor(0, 0);
+    video.write_text(c.text);
+    video.set_exit_cursor(c.exit_at);
+    video.key_wait(true);
+    EXPECT_EQ(terminal.leave_text, c.leave) << c.name;
+    video.key_wait(false);
+    EXPECT_EQ(terminal.leave_text, "") << c.name;
+  }
+
+  // After a resize nothing tells where the terminal's cursor went: a line break from there.
+  testing::fake_terminal resized;
+  terminal_video video_resized(resized);
+  video_resized.write_text("Press any key\r");
+  resized.resize(30, 80);
+  video_resized.flush();
+  video_resized.key_wait(true);
+  EXPECT_EQ(resized.leave_text, "\r\n");
+
+  testing::fake_terminal unused;
+  terminal_video video(unused);
+  video.key_wait(true);
+  EXPECT_EQ(video.leave_text(), "");
+  EXPECT_EQ(unused.opened, 0);
+}
+
 TEST(terminal_video, without_an_answer_the_cursor_is_at_the_start_of_the_bottom_row) {
   testing::fake_terminal terminal;
   terminal.size = terminal_size{43, 80};

@@ -1,0 +1,66 @@
+// The built program on pseudo-terminals of odd sizes and kinds, which nobody answers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fat_images.h"
+#include "support/pty_run.h"
+#include "support/temp_folder.h"
+
+namespace vux {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(terminal_program, a_window_claiming_65535_square_lists_a_file_at_once_in_little_memory) {
+  testing::temp_folder folder;
+  folder.make_file("one.txt", "x");
+  testing::program_call call;
+  call.env["VUX_DRIVE_C"] = folder.path();
+  call.env["TERM"] = "xterm";
+  call.working_dir = folder.path();
+  const testing::pty_result result = testing::run_vux_in_pty(call, 65535, 65535);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_LT(result.elapsed, 1s);
+  EXPECT_LT(result.peak_kilobytes, 100 * 1024);
+  EXPECT_NE(result.output.find("ONE      TXT"), std::string::npos);
+}
+
+// A name on a FAT image may hold any byte; on a terminal that takes no sequences it still
+// must not clear the screen or reset the terminal.
+TEST(terminal_program, on_a_dumb_terminal_no_byte_of_a_name_is_a_control) {
+  testing::scratch_folder folder;
+  const std::string image = folder.file("odd.img");
+  testing::make_fat_image(image, 1440);
+  testing::make_host_file(folder.file("ODD.TXT"), 3, "2020-01-01 00:00:00");
+  testing::run_tool("mcopy -m -i " + testing::shell_quote(image) + " " +
+                    testing::shell_quote(folder.file("ODD.TXT")) + " ::");
+  // ESC [2J ESC [3J clears the screen and the scroll-back, ESC c resets the terminal.
+  const std::string stored = std::string("\x1b[2J\x1b[3J") + "\x1b" + "c ";
+  ASSERT_EQ(stored.size(), 11u);
+  testing::write_bytes(image, testing::slot_offset(image, "ODD     TXT"),
+                       std::vector<std::uint8_t>(stored.begin(), stored.end()));
+  struct locale_case {
+    const char* locale;
+    std::string name;  // as shown
+  };
+  const locale_case cases[] = {
+      {"C.UTF-8", "\u2190[2J\u2190[3J \u2190c"},
+      {"C", "?[2J?[3J ?c"},
+  };
+  for (const auto& c : cases) {
+    testing::program_call call;
+    call.args = {"-p", "A:"};
+    call.env["VUX_DRIVE_A"] = image;
+    call.env["TERM"] = "dumb";
+    call.env["LC_ALL"] = c.locale;
+    const testing::pty_result result = testing::run_vux_in_pty(call, 25, 80);
+    EXPECT_EQ(result.exit_code, 0) << c.locale;
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << c.locale;
+    EXPECT_NE(result.output.find(c.name), std::string::npos) << c.locale << "\n" << result.output;
+  }
+}
+
+}  // namespace
+}  // namespace vux
