@@ -9,6 +9,7 @@
 
 #include "driver/help_text.h"
 #include "platform/terminal/terminal_codes.h"
+#include "support/numbered_drive.h"
 #include "support/temp_folder.h"
 #include "support/tmux_session.h"
 
@@ -184,31 +185,19 @@ TEST(screen_program, suspended_with_the_terminal_restored_and_resumed_in_raw_mod
 }
 
 // A folder of `count` files n000, n001, ... for the session to list.
-void make_numbered_files(const std::string& folder, int count) {
-  for (int i = 0; i < count; ++i) {
-    char name[8];
-    std::snprintf(name, sizeof name, "n%03d", i);
-    std::ofstream(folder + "/" + name) << "x";
-  }
-}
-
 TEST(screen_program, a_page_is_as_high_as_the_terminal_even_below_25_rows) {
   SKIP_WITHOUT_TMUX();
-  testing::temp_folder folder;
-  make_numbered_files(folder.path(), 50);
-  testing::tmux_options options;
-  options.rows = 20;
-  options.working_dir = folder.path();
-  options.env["VUX_DRIVE_C"] = folder.path();
-  tmux_session s(options);
+  const testing::numbered_drive drive(50);
+  tmux_session s(drive.options(20));
   s.fill_with_lines();
   s.run("vux");
-  // 19 rows of two entries, N000 | N019 to N018 | N037, then the prompt on the bottom row.
+  // 19 rows of two entries, E00000 | E00019 to E00018 | E00037, then the prompt on the bottom
+  // row.
   ASSERT_TRUE(s.wait_for_screen(
       [](const auto& rows) {
-        return rows.size() == 20 && rows[19] == pause_text && rows[0].starts_with("N000 ") &&
-               rows[0].find("| N019 ") == 39 && rows[18].starts_with("N018 ") &&
-               rows[18].find("| N037 ") == 39;
+        return rows.size() == 20 && rows[19] == pause_text && rows[0].starts_with("E00000 ") &&
+               rows[0].find("| E00019 ") == 39 && rows[18].starts_with("E00018 ") &&
+               rows[18].find("| E00037 ") == 39;
       },
       "the first page of 19 rows"));
   s.send("Enter");
@@ -218,7 +207,36 @@ TEST(screen_program, a_page_is_as_high_as_the_terminal_even_below_25_rows) {
   EXPECT_TRUE(rows.at(static_cast<std::size_t>(at - 1)).find("Bytes in  50 Files") !=
               std::string::npos)
       << s.dump();
-  EXPECT_TRUE(rows.at(static_cast<std::size_t>(at - 2)).starts_with("N043 ")) << s.dump();
+  EXPECT_TRUE(rows.at(static_cast<std::size_t>(at - 2)).starts_with("E00043 ")) << s.dump();
+}
+
+TEST(screen_program, a_terminal_too_narrow_for_two_entries_gets_one_a_row) {
+  SKIP_WITHOUT_TMUX();
+  const testing::numbered_drive drive(50);
+  testing::tmux_options options = drive.options(20);
+  options.columns = 60;
+  tmux_session s(options);
+  s.fill_with_lines();
+  s.run("vux");
+  const auto one_a_row = [](const std::vector<std::string>& rows, int first) {
+    for (int i = 0; i < 19; ++i) {
+      const std::string& row = rows[static_cast<std::size_t>(i)];
+      if (testing::numbered_drive::index_of(row) != first + i) return false;
+      if (row.find('|') != std::string::npos) return false;
+    }
+    return rows[19].find("Press any key to continue") != std::string::npos;
+  };
+  // 19 rows of one entry, then the prompt on the bottom row; no row wider than the pane.
+  ASSERT_TRUE(
+      s.wait_for_screen([&](const auto& rows) { return rows.size() == 20 && one_a_row(rows, 0); },
+                        "the first page of 19 one-entry rows"));
+  for (const auto& row : s.screen()) EXPECT_LE(row.size(), 60u) << row;
+  s.send("Enter");
+  ASSERT_TRUE(
+      s.wait_for_screen([&](const auto& rows) { return rows.size() == 20 && one_a_row(rows, 19); },
+                        "the second page"));
+  s.send("Escape");
+  ASSERT_TRUE(s.wait_for_prompt());
 }
 
 TEST(screen_program, a_signal_at_a_pause_leaves_the_prompt_row_whole) {
@@ -257,14 +275,10 @@ TEST(screen_program, a_stopped_run_ends_at_once_when_killed) {
 
 TEST(screen_program, a_pause_ends_the_run_when_the_reader_of_its_pipe_goes_away) {
   SKIP_WITHOUT_TMUX();
-  testing::temp_folder folder;
-  make_numbered_files(folder.path(), 30);
-  testing::tmux_options options;
-  options.working_dir = folder.path();
-  options.env["VUX_DRIVE_C"] = folder.path();
+  const testing::numbered_drive drive(30);
   for (const char* command : {"vux -h | head -1", "vux -l10 | head -3"}) {
     SCOPED_TRACE(command);
-    tmux_session s(options);
+    tmux_session s(drive.options());
     s.run(command);
     ASSERT_TRUE(s.wait_for_prompt(1s));
     expect_line_mode(s);

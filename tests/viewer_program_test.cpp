@@ -40,13 +40,15 @@ std::string cells_of(const std::string& row, int count) {
   return std::to_string(left) + "|" + std::to_string(cell_index(row.substr(41), count));
 }
 
-// The page of `rows` rows from cell `top`, as cells_of shows its rows.
-std::vector<std::string> page(int top, int rows, int cells) {
-  const int shown = std::min((cells - top + 1) / 2, rows);
+// The page of `rows` rows from cell `top`, as cells_of shows its rows: two cells a row, or one
+// on a terminal too narrow for two.
+std::vector<std::string> page(int top, int rows, int cells, int per_row = 2) {
+  const int shown = std::min((cells - top + per_row - 1) / per_row, rows);
   std::vector<std::string> out;
   for (int r = 0; r < shown; ++r) {
     const int right = top + shown + r;
-    out.push_back(std::to_string(top + r) + (right < cells ? "|" + std::to_string(right) : ""));
+    const bool two = per_row == 2 && right < cells;
+    out.push_back(std::to_string(top + r) + (two ? "|" + std::to_string(right) : ""));
   }
   return out;
 }
@@ -63,10 +65,10 @@ bool shows(const std::vector<std::string>& screen, int from_row,
 }
 
 bool wait_for_page(tmux_session& s, const numbered_drive& drive, int top, int rows = 25,
-                   int from_row = 0) {
+                   int from_row = 0, int per_row = 2) {
   return s.wait_for_screen(
       [&](const auto& screen) {
-        return shows(screen, from_row, page(top, rows, cells(drive)), drive.count);
+        return shows(screen, from_row, page(top, rows, cells(drive), per_row), drive.count);
       },
       "the page from cell " + std::to_string(top) + " on row " + std::to_string(from_row));
 }
@@ -253,16 +255,17 @@ TEST(viewer_program, a_resize_draws_the_page_again_for_the_new_size) {
   ASSERT_TRUE(wait_for_page(s, drive, 2));
   struct size_case {
     int rows, columns;
+    int per_row;  // a pane narrower than two entries shows one a row
   };
-  for (const size_case c : {size_case{40, 100}, size_case{20, 70}}) {
+  for (const size_case c : {size_case{40, 100, 2}, size_case{20, 70, 1}}) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
     s.resize(c.rows, c.columns);
-    ASSERT_TRUE(wait_for_page(s, drive, 2, c.rows));
-    // Each row is cut at the pane's edge, not wrapped onto the next.
+    ASSERT_TRUE(wait_for_page(s, drive, 2, c.rows, 0, c.per_row));
+    // No row wraps onto the next.
     EXPECT_EQ(s.screen().size(), static_cast<std::size_t>(c.rows));
   }
-  s.send("Down");  // a one-line move on the new page
-  ASSERT_TRUE(wait_for_page(s, drive, 3, 20));
+  s.send("Down");  // a one-line move on the new page: one entry on
+  ASSERT_TRUE(wait_for_page(s, drive, 3, 20, 0, 1));
   s.send("Escape");
   ASSERT_TRUE(s.wait_for_prompt());
   EXPECT_EQ(s.cursor().row, 19);

@@ -1,7 +1,5 @@
 #include "listing/list_entries.h"
 
-#include "listing/column_listing.h"
-#include "listing/column_view.h"
 #include "listing/paged_listing.h"
 #include "listing/view_listing.h"
 
@@ -17,8 +15,8 @@ std::optional<listing_totals> list_entries_by_row(page_io& io, const disk_figure
                                                   std::vector<file_entry> table,
                                                   std::vector<std::string> long_names,
                                                   bool view_mode) {
-  if (view_mode) return view_column_listing(io, disk, std::move(table), std::move(long_names));
-  return write_column_listing(io, disk, table, long_names);
+  if (view_mode) return view_listing(io, disk, std::move(table), &long_names);
+  return write_paged_listing(io, disk, table, &long_names);
 }
 
 }  // namespace vux

@@ -128,6 +128,25 @@ TEST(list_entries, the_next_page_takes_the_height_the_terminal_has_now) {
   }
 }
 
+// A terminal narrower than two entries gets one a row, page_lines - 1 a page, so that no row
+// wraps; the next page follows the width the terminal has then.
+TEST(list_entries, a_terminal_too_narrow_for_two_entries_gets_one_a_row) {
+  testing::screen_run rig(20, 20, true, 60);
+  rig.con.on_read_key = [&] {
+    if (rig.con.keys_read == 2) rig.terminal.resize(20, 80);
+  };
+  disk_figures disk;
+  disk.cluster_bytes = 512;
+  EXPECT_TRUE(list_entries(rig.io, disk, numbered_entries(60), false));
+  // Two pages of 19 rows of one entry, then the rest two to a row on the wider terminal.
+  EXPECT_EQ(rig.con.keys_read, 2);
+  const std::string& text = rig.con.written;
+  EXPECT_NE(text.find(text_of(18) + "\n"), std::string::npos);
+  EXPECT_EQ(text.find(text_of(0) + " | "), std::string::npos) << "no two-entry row at 60 columns";
+  EXPECT_NE(text.find(text_of(38) + " | " + text_of(49)), std::string::npos)
+      << "two entries a row again at 80";
+}
+
 TEST(list_entries, a_row_with_two_entries_is_79_characters) {
   listing_fixture f(25);
   const std::string& output = f.list(numbered_entries(2));

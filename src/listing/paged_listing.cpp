@@ -3,41 +3,83 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "listing/column_row.h"
 #include "listing/entry_format.h"
 #include "listing/pause_prompt.h"
 #include "screen/page_screen.h"
 
 namespace vux {
+namespace {
+
+// Two entries, the blank and the bar take 79 columns.
+constexpr int two_entry_row_width = 79;
+
+// Writes the rows of one page of two entries a row from entry `first`; returns how many
+// entries they held.
+std::size_t write_two_column_page(page_io& io, const disk_figures& disk,
+                                  const std::vector<file_entry>& table, std::size_t first,
+                                  std::size_t rows, listing_totals& totals) {
+  const std::size_t count = table.size();
+  std::string line;
+  for (std::size_t row = 0; row < rows; ++row) {
+    line.assign(format_entry(table[first + row], totals, disk.cluster_bytes).view());
+    line += ' ';
+    const std::size_t right = first + rows + row;
+    if (right < count) {
+      line += "| ";
+      line += format_entry(table[right], totals, disk.cluster_bytes).view();
+    }
+    line += '\n';
+    io.con.write(line);
+  }
+  return std::min(2 * rows, count - first);
+}
+
+// Writes the rows of one page of one entry a row from entry `first`.
+void write_one_column_page(page_io& io, const disk_figures& disk,
+                           const std::vector<file_entry>& table,
+                           const std::vector<std::string>* long_names, std::size_t first,
+                           std::size_t rows, listing_totals& totals) {
+  const int columns = row_columns(io.scr);
+  for (std::size_t i = first; i < first + rows; ++i) {
+    const entry_text text = format_entry(table[i], totals, disk.cluster_bytes);
+    const std::string_view name = long_names != nullptr && i < long_names->size()
+                                      ? shown_long_name(table[i], (*long_names)[i])
+                                      : "";
+    write_column_row(io.con, text.view(), name, columns);
+    io.con.write("\n");
+  }
+}
+
+}  // namespace
 
 listing_totals write_paged_listing(page_io& io, const disk_figures& disk,
-                                   const std::vector<file_entry>& table) {
+                                   const std::vector<file_entry>& table,
+                                   const std::vector<std::string>* long_names) {
   const std::size_t count = table.size();
+  const bool on_screen = io.con.output_is_screen();
   listing_totals totals;
-  std::string line;
   std::size_t first = 0;  // the page's first entry
   while (first < count) {
-    // A page as high as the terminal is as high as it is now, resized or not.
-    if (io.page_follows_screen) take_page_size(io);
+    // A page is as wide as the terminal is now, and as high where it follows it.
+    if (on_screen) take_page_size(io);
     // The prompt takes a page's last line; a page of at least one row keeps the loop moving
     // whatever page_lines holds.
     const std::size_t page_rows =
         static_cast<std::size_t>(std::max<long long>(io.page_lines - 1LL, 1));
     const std::size_t remaining = count - first;
-    const std::size_t rows = std::min((remaining + 1) / 2, page_rows);
-    for (std::size_t row = 0; row < rows; ++row) {
-      line.assign(format_entry(table[first + row], totals, disk.cluster_bytes).view());
-      line += ' ';
-      const std::size_t right = first + rows + row;
-      if (right < count) {
-        line += "| ";
-        line += format_entry(table[right], totals, disk.cluster_bytes).view();
-      }
-      line += '\n';
-      io.con.write(line);
+    std::size_t rows = 0;
+    if (long_names != nullptr || (on_screen && io.scr.screen_columns < two_entry_row_width)) {
+      rows = std::min(remaining, page_rows);
+      write_one_column_page(io, disk, table, long_names, first, rows, totals);
+      first += rows;
+    } else {
+      rows = std::min((remaining + 1) / 2, page_rows);
+      first += write_two_column_page(io, disk, table, first, rows, totals);
     }
-    first += std::min(2 * rows, remaining);
     // A full page pauses, also when it was the last one.
-    if (rows == page_rows && pause_prompt(io.con)) break;
+    const int columns = on_screen ? io.scr.screen_columns : default_prompt_columns;
+    if (rows == page_rows && pause_prompt(io.con, columns)) break;
   }
   io.con.write(totals_line(totals, disk, count));
   return totals;

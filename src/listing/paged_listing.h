@@ -10,14 +10,16 @@
 
 namespace vux {
 
-/// Writes `table` two entries to a row, each page's first half down the left column and
-/// its second half down the right, with a pause after every `page_lines` - 1 rows; Esc at a
-/// pause stops the rows. A page length that follows the screen is taken anew for every
-/// page, so that a resize at a pause shapes the next page. Then writes the totals line, with no
-/// line break after it. Formats each entry once, as its row is written, and returns the totals of
-/// what was shown.
+/// Writes `table` page by page with a pause after every full page, the last one too; Esc at a
+/// pause stops the rows. Entries go two to a row, each page's first half down the left column
+/// and its second half down the right, `page_lines` - 1 rows a page; or one to a row,
+/// `page_lines` - 1 entries a page: with `long_names` (one per entry), each beside the long
+/// name it shows, and on a terminal too narrow for two entries, so that no row wraps. Then
+/// the totals line, with no line break after it. Formats each entry once, as its row is
+/// written, and returns the totals of what was shown.
 listing_totals write_paged_listing(page_io& io, const disk_figures& disk,
-                                   const std::vector<file_entry>& table);
+                                   const std::vector<file_entry>& table,
+                                   const std::vector<std::string>* long_names = nullptr);
 
 /// "  <bytes> Bytes in <count> Files   <kb> K Disk Usage   <free> Bytes Free"; the fields
 /// keep their widths and widen for large values.

@@ -35,6 +35,27 @@ TEST(pause_prompt, keys) {
   EXPECT_EQ(prompt.size(), 19u + 6 + 2 + 25 + 1 + 6 + 10 + 1);
 }
 
+TEST(pause_prompt, on_a_narrow_terminal_neither_the_prompt_nor_its_erasure_wraps) {
+  struct width_case {
+    int columns;
+    std::string shown;  // the prompt without its carriage return
+  };
+  const width_case cases[] = {
+      {80, prompt.substr(0, prompt.size() - 1)},
+      {70, prompt.substr(0, prompt.size() - 1)},
+      {60, std::string(9, ' ') + "......  Press any key to continue ......"},
+      {30, "......  Press any key to cont"},
+  };
+  for (const auto& c : cases) {
+    testing::fake_console con;
+    con.keys = "x";
+    EXPECT_FALSE(pause_prompt(con, c.columns));
+    const auto erased = static_cast<std::size_t>(std::min(78, c.columns - 1));
+    EXPECT_EQ(con.output, c.shown + "\r" + std::string(erased, ' ') + "\n") << c.columns;
+    EXPECT_LT(c.shown.size(), static_cast<std::size_t>(c.columns)) << c.columns;
+  }
+}
+
 TEST(pause_prompt, an_extended_key_does_not_leak_into_the_next_pause) {
   testing::fake_console con;
   con.keys = "\x1b[B\x1b";  // Down, then Esc

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "listing/column_row.h"
 #include "listing/entry_format.h"
 
 namespace vux {
@@ -105,7 +106,8 @@ std::string space_summary_cell(const listing_totals& totals, std::uint64_t clust
       {" Kb Disk Space :", " Free"});
 }
 
-view_cells make_view_cells(const std::vector<file_entry>& table, const disk_figures& disk) {
+view_cells make_view_cells(const std::vector<file_entry>& table, const disk_figures& disk,
+                           const std::vector<std::string>* long_names) {
   view_cells made;
   std::vector<std::string>& cells = made.cells;
   cells.reserve(table.size() + 2);
@@ -116,6 +118,14 @@ view_cells make_view_cells(const std::vector<file_entry>& table, const disk_figu
   }
   cells.push_back(bytes_summary_cell(made.totals.total_bytes, table.size()));
   cells.push_back(space_summary_cell(made.totals, disk.cluster_bytes, free_bytes(disk)));
+  if (long_names != nullptr) {
+    made.long_names.reserve(cells.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      made.long_names.emplace_back(
+          i < long_names->size() ? shown_long_name(table[i], (*long_names)[i]) : "");
+    }
+    made.long_names.resize(cells.size());
+  }
   return made;
 }
 

@@ -1,6 +1,10 @@
 #include "listing/view_list.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "listing/column_row.h"
+#include "listing/entry_format.h"
 
 namespace vux {
 namespace {
@@ -9,81 +13,120 @@ constexpr std::size_t row_width = 79;
 constexpr int bar_column = 39;
 constexpr int right_column = 41;
 
-int cell_count(const std::vector<std::string>& cells) { return static_cast<int>(cells.size()); }
+int cell_count(const view_content& content) { return static_cast<int>(content.cells.size()); }
 
-int rows_for(int cells) { return cells / 2 + cells % 2; }
+int per_row(const view_state& view) { return view.by_row ? 1 : 2; }
 
-// Screen row `row` of a one-line move: cell `left`, the bar, cell `right`.
-void draw_view_row(page_io& io, const std::vector<std::string>& cells, const view_state& view,
-                   int row, int left, int right) {
-  const int at = view.page.origin + row;
-  put_row_text(io.scr, cells[static_cast<std::size_t>(left)], at, 0, io.screen_attr);
-  put_row_text(io.scr, "|", at, bar_column, io.screen_attr);
-  put_row_text(io.scr, cells[static_cast<std::size_t>(right)], at, right_column, io.screen_attr);
+int rows_for(int cells, int per) { return cells / per + (cells % per != 0 ? 1 : 0); }
+
+// Two entries and the bar need 79 columns; a narrower terminal gets one entry a row, so that no
+// row wraps.
+bool shows_by_row(const page_io& io, const view_content& content, bool on_screen) {
+  return content.long_names != nullptr ||
+         (on_screen && io.scr.screen_columns < static_cast<int>(row_width));
 }
 
-// The terminal changed its size, or the shell had it: the page takes the screen's rows now
+// A cell of the one-column form, as standard output writes it: the entry's text without the
+// blank that parts two columns, and the long name beside it, cut at the screen's edge.
+void write_row_cell(page_io& io, const view_content& content, const view_state& view, int cell) {
+  const auto at = static_cast<std::size_t>(cell);
+  const std::string& text = content.cells[at];
+  const std::string_view name =
+      content.long_names ? std::string_view((*content.long_names)[at]) : std::string_view();
+  // Rows written to a file or a pipe have no screen to fit.
+  const int columns = view.on_screen ? row_columns(io.scr) : std::numeric_limits<int>::max();
+  write_column_row(io.con, std::string_view(text).substr(0, entry_text_width), name, columns);
+}
+
+// Screen row `row` after a one-line move, showing the cells from `first` a page's height
+// apart; the cursor stays.
+void draw_view_row(page_io& io, const view_content& content, const view_state& view, int row,
+                   int first) {
+  const int at = view.page.origin + row;
+  if (view.by_row) {
+    // Written as standard output is, so that a long name shows as in the full redraws.
+    int kept_row = 0;
+    int kept_column = 0;
+    get_cursor(io.scr, kept_row, kept_column);
+    set_cursor(io.scr, at, 0);
+    write_row_cell(io, content, view, first);
+    set_cursor(io.scr, kept_row, kept_column);
+    return;
+  }
+  const auto& cells = content.cells;
+  put_row_text(io.scr, cells[static_cast<std::size_t>(first)], at, 0, io.screen_attr);
+  put_row_text(io.scr, "|", at, bar_column, io.screen_attr);
+  put_row_text(io.scr, cells[static_cast<std::size_t>(first + view.page.height)], at, right_column,
+               io.screen_attr);
+}
+
+// The terminal changed its size, or the shell had it: the page takes the screen's size now
 // and is drawn again whole, from the same top cell where that still fills it.
-void refit_view(page_io& io, const std::vector<std::string>& cells, view_state& view) {
+void refit_view(page_io& io, const view_content& content, view_state& view) {
   if (!view.on_screen) return;
   take_page_size(io);
+  view.by_row = shows_by_row(io, content, true);
   view.page.height = page_height(io);
-  view.top = std::clamp(view.top, 0, std::max(cell_count(cells) - 2 * view.page.height, 0));
-  draw_view_page(io, cells, view, view.top);
+  const int last_top = std::max(cell_count(content) - per_row(view) * view.page.height, 0);
+  view.top = std::clamp(view.top, 0, last_top);
+  draw_view_page(io, content, view, view.top);
 }
 
-void read_view_keys(page_io& io, const std::vector<std::string>& cells, view_state& view) {
+void read_view_keys(page_io& io, const view_content& content, view_state& view) {
   for (;;) {
     // A signal now leaves the page as Esc does, with the shell's prompt below it.
     if (view.on_screen) set_exit_cursor(io.scr, view.page.origin + view.page.height - 1, 0);
     const key pressed = io.con.read_key();
     if (terminal_event(pressed)) {
-      refit_view(io, cells, view);
+      refit_view(io, content, view);
     } else if (pressed == keys::escape || pressed == keys::enter) {
       return;
     } else if (pressed.extended()) {
-      view_scan_key(io, cells, view, pressed);
+      view_scan_key(io, content, view, pressed);
     }
   }
 }
 
 }  // namespace
 
-view_state start_view(page_io& io) {
+view_state start_view(page_io& io, const view_content& content) {
   view_state view;
   view.on_screen = io.con.output_is_screen();
   if (view.on_screen) take_page_size(io);
+  view.by_row = shows_by_row(io, content, view.on_screen);
   // Rows written to a file or a pipe have no screen to fit.
   view.page.height = view.on_screen ? page_height(io) : std::max(io.page_lines, 1);
   return view;
 }
 
-void draw_view_page(page_io& io, const std::vector<std::string>& cells, view_state& view,
-                    int first) {
-  const int count = cell_count(cells);
+void draw_view_page(page_io& io, const view_content& content, view_state& view, int first) {
+  const int count = cell_count(content);
   const bool clear = view.drawn && view.on_screen;
   if (clear) clear_screen(io.scr, io.screen_attr);
-  const int rows = std::min(rows_for(count - first), view.page.height);
-  // On a terminal narrower than a row the row is cut at its edge, as the one-line moves
-  // draw it, instead of wrapping onto the next.
-  const std::size_t width =
-      view.on_screen
-          ? std::min(row_width, static_cast<std::size_t>(std::max(io.scr.screen_columns, 1)))
-          : row_width;
-  std::string text;
-  for (int row = 0; row < rows && first + row < count; ++row) {
-    // After a clear the first row goes on row 0 itself: the page then takes rows 0 to its
-    // height whatever the screen's.
-    if (row > 0 || !clear) text += '\n';
-    std::string line = cells[static_cast<std::size_t>(first + row)];
-    if (first + row + rows < count) {
-      line += "| ";
-      line += cells[static_cast<std::size_t>(first + row + rows)];
+  const int rows = std::min(rows_for(count - first, per_row(view)), view.page.height);
+  if (view.by_row) {
+    for (int row = 0; row < rows; ++row) {
+      // After a clear the first row goes on row 0 itself.
+      if (row > 0 || !clear) io.con.write("\n");
+      write_row_cell(io, content, view, first + row);
     }
-    if (line.size() > width) line.resize(width);
-    text += line;
+  } else {
+    const auto& cells = content.cells;
+    std::string text;
+    for (int row = 0; row < rows && first + row < count; ++row) {
+      // After a clear the first row goes on row 0 itself: the page then takes rows 0 to its
+      // height whatever the screen's.
+      if (row > 0 || !clear) text += '\n';
+      std::string line = cells[static_cast<std::size_t>(first + row)];
+      if (first + row + rows < count) {
+        line += "| ";
+        line += cells[static_cast<std::size_t>(first + row + rows)];
+      }
+      if (line.size() > row_width) line.resize(row_width);
+      text += line;
+    }
+    io.con.write(text);
   }
-  io.con.write(text);
   view.page.origin = 0;
   if (!clear && view.on_screen) {
     int row = 0;
@@ -94,18 +137,19 @@ void draw_view_page(page_io& io, const std::vector<std::string>& cells, view_sta
   view.drawn = true;
 }
 
-void view_scan_key(page_io& io, const std::vector<std::string>& cells, view_state& view,
-                   key pressed) {
-  const int count = cell_count(cells);
+void view_scan_key(page_io& io, const view_content& content, view_state& view, key pressed) {
+  const int count = cell_count(content);
   const int height = view.page.height;
-  const int last_top = std::max(count - 2 * height, 0);
-  const bool moves = count >= 2 * height;
+  const int page_cells = per_row(view) * height;
+  const int last_top = std::max(count - page_cells, 0);
+  // A page that all the cells do not fill has no line to move by.
+  const bool moves = count >= page_cells;
   if (pressed == keys::up) {
     if (!moves || view.top <= 0) return;
     --view.top;
     if (!view.on_screen) return;
     scroll_page(io, view.page, true);
-    draw_view_row(io, cells, view, 0, view.top, view.top + height);
+    draw_view_row(io, content, view, 0, view.top);
     return;
   }
   if (pressed == keys::down) {
@@ -113,7 +157,7 @@ void view_scan_key(page_io& io, const std::vector<std::string>& cells, view_stat
     ++view.top;
     if (!view.on_screen) return;
     scroll_page(io, view.page, false);
-    draw_view_row(io, cells, view, height - 1, view.top + height - 1, view.top + 2 * height - 1);
+    draw_view_row(io, content, view, height - 1, view.top + height - 1);
     return;
   }
   if (pressed == keys::home) {
@@ -123,18 +167,18 @@ void view_scan_key(page_io& io, const std::vector<std::string>& cells, view_stat
   } else if (pressed == keys::page_up) {
     view.top = std::max(view.top - height, 0);
   } else if (pressed == keys::page_down) {
-    view.top = std::max(std::min(view.top + height, count - 2 * height), 0);
+    view.top = std::min(view.top + height, last_top);
   } else {
     return;
   }
-  draw_view_page(io, cells, view, view.top);
+  draw_view_page(io, content, view, view.top);
 }
 
-view_state view_list(page_io& io, const std::vector<std::string>& cells) {
-  view_state view = start_view(io);
-  draw_view_page(io, cells, view, 0);
-  if (rows_for(cell_count(cells)) < view.page.height) return view;
-  read_view_keys(io, cells, view);
+view_state view_list(page_io& io, const view_content& content) {
+  view_state view = start_view(io, content);
+  draw_view_page(io, content, view, 0);
+  if (rows_for(cell_count(content), per_row(view)) < view.page.height) return view;
+  read_view_keys(io, content, view);
   if (view.on_screen) clear_exit_cursor(io.scr);
   return view;
 }

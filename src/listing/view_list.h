@@ -9,34 +9,45 @@
 
 namespace vux {
 
-/// Where the viewer stands: the cell at the top of the left column, the rows of the screen its
-/// page takes, and whether a screen has been drawn yet (every later one clears first).
+/// What the viewer shows: its cells (the entries' and the two summary cells) and, with -n, the
+/// long name beside each (one per cell, empty where none).
+struct view_content {
+  view_content(const std::vector<std::string>& all_cells,
+               const std::vector<std::string>* names = nullptr)
+      : cells(all_cells), long_names(names) {}
+
+  const std::vector<std::string>& cells;
+  const std::vector<std::string>* long_names;
+};
+
+/// Where the viewer stands: the cell at the top of the page, the rows of the screen its page
+/// takes, whether a screen has been drawn yet (every later one clears first), and whether it
+/// shows one cell a row (with long names, or on a terminal too narrow for two) or two.
 struct view_state {
   int top = 0;
   page_window page;
   bool drawn = false;
   bool on_screen = true;  // false when standard output does not reach the screen
+  bool by_row = false;
 };
 
-/// A viewer on the screen of `io`, nothing drawn yet.
-view_state start_view(page_io& io);
+/// A viewer on the screen of `io` for `content`, nothing drawn yet.
+view_state start_view(page_io& io, const view_content& content);
 
-/// Draws one screen from cell `first`: down the left column, then down the right, so many rows
-/// that the cells from `first` on fill them two to a row, at most the page's height. The
-/// first screen is written below the earlier output and ends on the cursor's row; every later
-/// one clears the screen and takes rows 0 on.
-void draw_view_page(page_io& io, const std::vector<std::string>& cells, view_state& view,
-                    int first);
+/// Draws one screen from cell `first`. Two to a row: down the left column, then down the
+/// right, so many rows that the cells from `first` on fill them, at most the page's height;
+/// one to a row: a cell a row. The first screen is written below the earlier output and ends
+/// on the cursor's row; every later one clears the screen and takes rows 0 on.
+void draw_view_page(page_io& io, const view_content& content, view_state& view, int first);
 
 /// Acts on one extended key as the viewer's key table says: Home, End, PgUp and PgDn redraw;
 /// Up and Down move by one cell, scrolling the page and drawing its new row. Other keys change
 /// nothing.
-void view_scan_key(page_io& io, const std::vector<std::string>& cells, view_state& view,
-                   key pressed);
+void view_scan_key(page_io& io, const view_content& content, view_state& view, key pressed);
 
-/// Shows `cells` and handles keys until Esc or Enter; returns at once, reading no key, when
-/// they all fit on the first screen. After a resize or a resume the page takes the screen's
-/// height and is drawn again whole. Returns where the viewer was left.
-view_state view_list(page_io& io, const std::vector<std::string>& cells);
+/// Shows the content and handles keys until Esc or Enter; returns at once, reading no key, when
+/// it all fits on the first screen. After a resize or a resume the page takes the screen's
+/// size and is drawn again whole. Returns where the viewer was left.
+view_state view_list(page_io& io, const view_content& content);
 
 }  // namespace vux

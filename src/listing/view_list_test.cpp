@@ -35,14 +35,15 @@ std::string row_of(const std::vector<std::string>& cells, int left, int right,
 std::string trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
 
 // The page from cell `top` on screen rows origin on: top + r on the left, top + R + r on the
-// right.
+// right; or, one cell a row, top + r alone.
 void expect_page(screen_run& rig, const std::vector<std::string>& cells, int origin, int top,
-                 int height, const std::string& name, std::size_t width = 79) {
+                 int height, const std::string& name, int per_row = 2) {
   const int count = static_cast<int>(cells.size());
-  const int rows = std::min((count - top + 1) / 2, height);
+  const int rows = std::min((count - top + per_row - 1) / per_row, height);
   for (int r = 0; r < rows; ++r) {
-    EXPECT_EQ(rig.row_text(origin + r), trimmed(row_of(cells, top + r, top + rows + r, width)))
-        << name << ", screen row " << origin + r;
+    const std::string expected = per_row == 2 ? row_of(cells, top + r, top + rows + r)
+                                              : cells[static_cast<std::size_t>(top + r)];
+    EXPECT_EQ(rig.row_text(origin + r), trimmed(expected)) << name << ", screen row " << origin + r;
   }
 }
 
@@ -175,7 +176,7 @@ TEST(view_list, one_line_moves_agree_with_a_full_redraw) {
           screen_run rig(25, page_lines);
           rig.write_lines(earlier);
           const auto cells = numbered_cells(count);
-          view_state view = start_view(rig.io);
+          view_state view = start_view(rig.io, cells);
           draw_view_page(rig.io, cells, view, 0);
           bool redrawn = false;
           for (int step = 0; step < 80; ++step) {
@@ -187,7 +188,7 @@ TEST(view_list, one_line_moves_agree_with_a_full_redraw) {
           }
           screen_run fresh(25, page_lines);
           fresh.write_lines(earlier);
-          view_state redraw = start_view(fresh.io);
+          view_state redraw = start_view(fresh.io, cells);
           redraw.drawn = redrawn;
           draw_view_page(fresh.io, cells, redraw, view.top);
           EXPECT_EQ(view.page.origin, redraw.page.origin) << name;
@@ -204,11 +205,17 @@ TEST(view_list, a_resize_redraws_the_page_for_the_new_size_from_the_same_top_cel
     std::initializer_list<key> before;
     int rows, columns;
     int top;  // after the resize
+    int per_row;
   };
   const resize_case cases[] = {
-      {"taller and wider", {keys::down, keys::down, keys::down}, 40, 100, 3},
-      {"lower and narrower: rows cut at the edge", {keys::down, keys::down, keys::down}, 20, 70, 3},
-      {"taller at the end: the top cell comes back to fill the page", {keys::end}, 40, 100, 22},
+      {"taller and wider", {keys::down, keys::down, keys::down}, 40, 100, 3, 2},
+      {"lower and too narrow for two: one a row",
+       {keys::down, keys::down, keys::down},
+       20,
+       70,
+       3,
+       1},
+      {"taller at the end: the top cell comes back to fill the page", {keys::end}, 40, 100, 22, 2},
   };
   for (const auto& c : cases) {
     screen_run rig(25, 25);
@@ -224,8 +231,8 @@ TEST(view_list, a_resize_redraws_the_page_for_the_new_size_from_the_same_top_cel
     EXPECT_EQ(view.page.height, c.rows) << c.name;
     EXPECT_EQ(view.top, c.top) << c.name;
     EXPECT_EQ(rig.io.page_lines, c.rows) << c.name;
-    expect_page(rig, cells, 0, c.top, c.rows, c.name,
-                static_cast<std::size_t>(std::min(79, c.columns)));
+    EXPECT_EQ(view.by_row, c.per_row == 1) << c.name;
+    expect_page(rig, cells, 0, c.top, c.rows, c.name, c.per_row);
   }
 }
 
@@ -243,7 +250,7 @@ TEST(view_list, after_a_resume_the_screen_is_a_fresh_redraw_of_the_page) {
     EXPECT_EQ(view.top, 2) << name;
 
     screen_run fresh(25, page_lines);
-    view_state redraw = start_view(fresh.io);
+    view_state redraw = start_view(fresh.io, cells);
     redraw.drawn = true;  // a PgDn then a PgUp
     draw_view_page(fresh.io, cells, redraw, 2);
     EXPECT_TRUE(testing::same_cells(rig.model(), fresh.model())) << name;

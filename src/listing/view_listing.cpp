@@ -9,10 +9,12 @@ namespace vux {
 
 std::optional<listing_totals> view_listing(page_io& io, const disk_figures& disk,
                                            std::vector<file_entry> table,
+                                           const std::vector<std::string>* long_names,
                                            const view_cell_maker& make_cells) {
   view_cells made;
   try {
-    made = make_cells ? make_cells(table, disk) : make_view_cells(table, disk);
+    made =
+        make_cells ? make_cells(table, disk, long_names) : make_view_cells(table, disk, long_names);
   } catch (const std::bad_alloc&) {
     // The table goes first, so that the message has memory to be written with.
     table = {};
@@ -20,8 +22,10 @@ std::optional<listing_totals> view_listing(page_io& io, const disk_figures& disk
     return std::nullopt;
   }
   table = {};  // the cells hold all the viewer shows
-  const view_state view = view_list(io, made.cells);
+  const view_state view =
+      view_list(io, view_content(made.cells, long_names != nullptr ? &made.long_names : nullptr));
   made.cells = {};
+  made.long_names = {};
   if (view.on_screen) cursor_to_page_bottom(io, view.page);
   return made.totals;
 }

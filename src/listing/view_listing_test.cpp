@@ -75,11 +75,12 @@ TEST(view_listing, memory_running_out_for_the_cells_ends_with_the_message_and_co
   screen scr{fake.video, fake.con};
   page_io io{fake.con, scr, 25};
   fake.video.cursor = {7, 3};
-  const auto totals = view_listing(io, {}, numbered_entries(5),
-                                   [](const std::vector<file_entry>&, const disk_figures&) {
-                                     throw std::bad_alloc();
-                                     return view_cells();
-                                   });
+  const auto totals = view_listing(
+      io, {}, numbered_entries(5), nullptr,
+      [](const std::vector<file_entry>&, const disk_figures&, const std::vector<std::string>*) {
+        throw std::bad_alloc();
+        return view_cells();
+      });
   EXPECT_FALSE(totals);
   EXPECT_EQ(fake.con.output, "\nUnable to calloc buffer.\n");
   EXPECT_EQ(fake.con.keys_read, 0);

@@ -5,6 +5,7 @@
 namespace vux::testing {
 
 void keyed_screen_console::write(std::string_view text) {
+  written.append(text);
   if (screen) {
     screen_text_.write_text(text);
   } else {
@@ -13,6 +14,7 @@ void keyed_screen_console::write(std::string_view text) {
 }
 
 void keyed_screen_console::write_host_text(std::string_view text) {
+  written.append(text);
   if (screen) {
     screen_text_.write_host_text(text);
   } else {

@@ -35,6 +35,7 @@ class keyed_screen_console final : public console {
 
   bool screen = true;
   std::string redirected;
+  std::string written;  // all standard output, on the screen or not
   std::string errors;
   std::deque<key> keys;
   int keys_read = 0;

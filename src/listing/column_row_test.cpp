@@ -1,13 +1,13 @@
-#include "listing/column_listing.h"
+#include "listing/column_row.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "listing/column_row.h"
-#include "listing/column_view.h"
 #include "listing/paged_listing.h"
+#include "listing/view_cells.h"
+#include "listing/view_list.h"
 #include "support/fake_platform.h"
 #include "support/numbered_entries.h"
 #include "support/screen_run.h"
@@ -42,7 +42,7 @@ std::string rows(int first, int last) {
   return out;
 }
 
-TEST(column_listing, one_entry_a_row_paged_and_ended_by_the_totals) {
+TEST(by_row_listing, one_entry_a_row_paged_and_ended_by_the_totals) {
   struct page_case {
     const char* name;
     int count;
@@ -67,7 +67,8 @@ TEST(column_listing, one_entry_a_row_paged_and_ended_by_the_totals) {
     disk_figures disk;
     disk.cluster_bytes = 512;
     const std::vector<file_entry> table = numbered_entries(c.count);
-    const listing_totals totals = write_column_listing(io, disk, table, long_names_of(c.count));
+    const std::vector<std::string> long_names = long_names_of(c.count);
+    const listing_totals totals = write_paged_listing(io, disk, table, &long_names);
     listing_totals expected;
     for (int i = 0; i < c.shown; ++i) expected.total_bytes += static_cast<std::uint64_t>(i + 1);
     EXPECT_EQ(totals.total_bytes, expected.total_bytes) << c.name;
@@ -109,11 +110,16 @@ TEST(column_row, on_the_screen_the_row_is_cut_at_its_width) {
   EXPECT_EQ(rig.row_text(5), text + "  new\nline") << "the line feed drawn as its glyph";
 }
 
-// Cells numbered as column_cells makes them, for `count` entries.
-column_cells numbered_cells(int count) {
+// The viewer's cells of `count` numbered entries and their long names.
+view_cells numbered_cells(int count) {
   disk_figures disk;
   disk.cluster_bytes = 512;
-  return make_column_cells(numbered_entries(count), long_names_of(count), disk);
+  const std::vector<std::string> long_names = long_names_of(count);
+  return make_view_cells(numbered_entries(count), disk, &long_names);
+}
+
+view_state view_by_row(testing::screen_run& rig, const view_cells& cells) {
+  return view_list(rig.io, view_content(cells.cells, &cells.long_names));
 }
 
 // Screen row `r` shows cell `cell` of `count` entries.
@@ -132,7 +138,7 @@ void expect_page(testing::screen_run& rig, int top, int count, int height, const
   }
 }
 
-TEST(column_view, keys_move_the_window_one_cell_or_a_page) {
+TEST(by_row_view, keys_move_the_window_one_cell_or_a_page) {
   struct key_case {
     const char* name;
     std::initializer_list<key> pressed;
@@ -153,30 +159,30 @@ TEST(column_view, keys_move_the_window_one_cell_or_a_page) {
   };
   for (const auto& c : cases) {
     testing::screen_run rig;
-    const column_cells cells = numbered_cells(60);
+    const view_cells cells = numbered_cells(60);
     rig.press(c.pressed);
     rig.press({keys::escape});
-    const view_state view = view_column_list(rig.io, cells);
+    const view_state view = view_by_row(rig, cells);
     EXPECT_EQ(view.top, c.top) << c.name;
     expect_page(rig, c.top, 60, 25, c.name);
   }
 }
 
-TEST(column_view, a_list_that_fits_reads_no_key) {
+TEST(by_row_view, a_list_that_fits_reads_no_key) {
   testing::screen_run rig;
   rig.write_lines(3);
-  const column_cells cells = numbered_cells(5);
-  view_column_list(rig.io, cells);
+  const view_cells cells = numbered_cells(5);
+  view_by_row(rig, cells);
   EXPECT_EQ(rig.con.keys_read, 0);
   // Seven rows at the bottom of the screen, below what was there.
   EXPECT_EQ(rig.row_text(18).substr(0, 5), "N0000");
   EXPECT_NE(rig.row_text(24).find("Disk Space"), std::string::npos);
 }
 
-TEST(column_view, redirected_rows_are_plain_rows) {
+TEST(by_row_view, redirected_rows_are_plain_rows) {
   testing::screen_run rig(25, 25, false);
-  const column_cells cells = numbered_cells(3);
-  view_column_list(rig.io, cells);
+  const view_cells cells = numbered_cells(3);
+  view_by_row(rig, cells);
   // After the row count's newline, each row after a line break.
   EXPECT_EQ(rig.con.redirected.substr(1, row(0).size() + 1), "\n" + row(0));
   EXPECT_EQ(rig.terminal.opened, 0) << "the terminal is left alone";
