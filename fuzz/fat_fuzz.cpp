@@ -44,6 +44,7 @@ void walk_paths(vux::fat_drive& drive, std::vector<std::string>& path, int& dire
   std::unordered_set<std::string> walked;
   vux::file_entry entry;
   while (search->next(entry)) {
+    [[maybe_unused]] const std::string_view long_name = search->long_name();
     if ((entry.attribute & vux::attr_directory) == 0 || entry.name[0] == '.') continue;
     if (!walked.emplace(entry.name_view()).second) continue;
     path.emplace_back(entry.name_view());
