@@ -4,7 +4,9 @@
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-"$repo/scripts/install-deps.sh" cmake g++ make libgtest-dev tmux dosfstools mtools
+"$repo/scripts/install-deps.sh" cmake g++ make pkg-config libgtest-dev tmux dosfstools mtools \
+  libvhdi-dev libqcow-dev libvmdk-dev libbfio-dev libiso9660-dev libcdio-dev \
+  fdisk qemu-utils xorriso genisoimage
 cmake -S "$repo" -B "$repo/build" -DVUX_TESTS=ON -DVUX_WERROR=ON -DVUX_SANITIZE=ON >/dev/null
 cmake --build "$repo/build" --parallel "$(nproc)"
 cd "$repo/build"
