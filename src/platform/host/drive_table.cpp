@@ -133,7 +133,7 @@ dos_drive* drive_table::drive(int index) const {
     drives_[at] = std::move(opened.drive);
     if (!drives_[at] && report_) {
       std::string where = image.path;
-      if (image.partition) where += "@" + std::to_string(*image.partition);
+      if (image.partition) where.append(1, '@').append(std::to_string(*image.partition));
       report_(std::string{static_cast<char>('A' + index), ':', ' '} + where + ": " +
               opened.problem);
     }
