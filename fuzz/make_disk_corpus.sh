@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the partition walker's seed disks in fuzz/disk_corpus/ with sfdisk, mkfs.fat and
 # mtools: an MBR disk with a primary FAT partition and two logical drives, a GPT disk with
-# an EFI system and a basic data partition, and a VDI of a small volume. The volumes are
+# an EFI system and a basic data partition, and a VDI of a small volume; and, for the
+# container target, the MBR disk as QCOW2, VHD and VMDK made by qemu-img. The volumes are
 # small floppies, so that the seeds stay small.
 set -euo pipefail
 corpus=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/disk_corpus
@@ -68,3 +69,12 @@ with open(sys.argv[2], 'wb') as out:
         out.write(data[index * block:(index + 1) * block])
 PY
 ls -l "$corpus"
+
+# The container target's seeds: the MBR disk in the containers qemu-img writes small.
+containers=$(dirname "$corpus")/container_corpus
+mkdir -p "$containers"
+qemu-img convert -f raw -O qcow2 -o cluster_size=512 "$work/mbr.img" "$containers/disk.qcow2"
+qemu-img convert -f raw -O vpc -o subformat=fixed "$work/mbr.img" "$containers/fixed.vhd"
+qemu-img convert -f raw -O vmdk "$work/mbr.img" "$containers/disk.vmdk"
+qemu-img convert -f raw -O vmdk -o subformat=streamOptimized "$work/mbr.img" "$containers/stream.vmdk"
+ls -l "$containers"

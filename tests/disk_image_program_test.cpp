@@ -197,6 +197,7 @@ class container_disks : public partitioned_disks {
         {"VHD, fixed", "-O vpc -o subformat=fixed", "fixed.vhd"},
         {"VHDX", "-O vhdx", "disk.vhdx"},
         {"QCOW2", "-O qcow2", "disk.qcow2"},
+        {"QCOW2, compressed", "-O qcow2 -c", "compressed.qcow2"},
         {"VMDK, monolithic sparse", "-O vmdk", "sparse.vmdk"},
         {"VMDK, monolithic flat", "-O vmdk -o subformat=monolithicFlat", "flat.vmdk"},
         {"VMDK, split sparse", "-O vmdk -o subformat=twoGbMaxExtentSparse", "split.vmdk"},

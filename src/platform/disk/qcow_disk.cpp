@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/disk/qcow_check.h"
 #include "platform/fat/fat_image_source.h"
 
 namespace vux {
@@ -42,7 +43,13 @@ void close_file(libqcow_file_t*& file) {
   libqcow_file_free(&file, nullptr);
 }
 
-libqcow_file_t* open_file(const std::string& path) {
+libqcow_file_t* open_file(const std::string& path, std::string& problem) {
+  const std::unique_ptr<fat_image_source> bytes = open_image_file(path);
+  if (!bytes) return nullptr;
+  if (std::optional<std::string> damage = qcow_damage(*bytes)) {
+    problem = std::move(*damage);
+    return nullptr;
+  }
   libqcow_file_t* file = nullptr;
   libqcow_error_t* error = nullptr;
   if (libqcow_file_initialize(&file, &error) != 1) {
@@ -69,8 +76,9 @@ disk_bytes open_qcow_disk(const std::string& path) {
   const auto close_chain = [chain] {
     for (libqcow_file_t*& file : *chain) close_file(file);
   };
-  libqcow_file_t* file = open_file(path);
-  if (file == nullptr) return {nullptr, "a damaged, encrypted or unsupported QCOW image"};
+  std::string problem = "a damaged, encrypted or unsupported QCOW image";
+  libqcow_file_t* file = open_file(path, problem);
+  if (file == nullptr) return {nullptr, problem};
   chain->push_back(file);
   const std::string folder = folder_of(path);
   std::string at = path;
@@ -82,7 +90,8 @@ disk_bytes open_qcow_disk(const std::string& path) {
       return {nullptr, "a QCOW image whose backing file cannot be named"};
     }
     at = folder + "/" + *name;
-    libqcow_file_t* parent = open_file(at);
+    std::string ignored;
+    libqcow_file_t* parent = open_file(at, ignored);
     if (parent == nullptr || libqcow_file_set_parent_file(chain->back(), parent, nullptr) != 1) {
       close_file(parent);
       close_chain();
