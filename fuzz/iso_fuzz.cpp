@@ -8,41 +8,19 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/iso/iso_drive.h"
 #include "platform/iso/iso_sectors.h"
 #include "platform/iso/iso_volume.h"
+#include "walk_drive.h"
 
 namespace {
-
-constexpr int max_directories = 256;
-
-void walk_paths(vux::iso_drive& drive, std::vector<std::string>& path, int& directories) {
-  if (directories++ >= max_directories) return;
-  const auto search = drive.open_search(path);
-  if (!search) return;
-  std::unordered_set<std::string> walked;
-  vux::file_entry entry;
-  while (search->next(entry)) {
-    [[maybe_unused]] const std::string_view long_name = search->long_name();
-    if ((entry.attribute & vux::attr_directory) == 0 || entry.name[0] == '.') continue;
-    if (!walked.emplace(entry.name_view()).second) continue;
-    path.emplace_back(entry.name_view());
-    walk_paths(drive, path, directories);
-    path.pop_back();
-  }
-  drive.free_space(path);
-}
 
 void walk(std::unique_ptr<vux::iso_sectors> sectors) {
   auto volume = vux::iso_volume::open(std::move(sectors));
   if (!volume) return;
   vux::iso_drive drive(std::move(volume));
-  std::vector<std::string> path;
-  int directories = 0;
-  walk_paths(drive, path, directories);
+  vux::fuzzing::walk_drive(drive);
 }
 
 // The bytes as a file of their own, for the library to open by its name.

@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_set>
 
+#include "platform/fat/fat_boot_sector.h"
 #include "platform/fat/fat_bytes.h"
 
 namespace vux {
@@ -17,23 +18,6 @@ constexpr std::uint32_t max_gpt_entries = 4096;
 constexpr std::uint32_t max_gpt_entry_bytes = 4096;
 
 using sector_bytes = std::array<std::uint8_t, 512>;
-
-std::uint64_t read_le64(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint64_t{read_le32(bytes, at)} | (std::uint64_t{read_le32(bytes, at + 4)} << 32);
-}
-
-bool is_fat_type(std::uint8_t type) {
-  switch (type) {
-    case 0x01:  // FAT12
-    case 0x04:  // FAT16 below 32 MB
-    case 0x06:  // FAT16
-    case 0x0B:  // FAT32
-    case 0x0C:  // FAT32, LBA
-    case 0x0E:  // FAT16, LBA
-      return true;
-    default: return false;
-  }
-}
 
 bool is_extended_type(std::uint8_t type) { return type == 0x05 || type == 0x0F || type == 0x85; }
 
@@ -57,7 +41,7 @@ std::optional<sector_bytes> read_boot_record(const fat_image_source& disk, std::
 
 void add_partition(std::vector<disk_partition>& out, int number, std::uint64_t lba,
                    std::uint64_t sectors, std::uint8_t type) {
-  out.push_back({number, lba * mbr_sector, sectors * mbr_sector, is_fat_type(type)});
+  out.push_back({number, lba * mbr_sector, sectors * mbr_sector, is_fat_partition_type(type)});
 }
 
 // The logical drives of the extended partition at `start` (`sectors` long), each link of

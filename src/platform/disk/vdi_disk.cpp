@@ -17,10 +17,6 @@ constexpr std::uint32_t block_free = 0xFFFFFFFF;
 constexpr std::uint32_t block_zero = 0xFFFFFFFE;
 constexpr std::uint32_t max_blocks = 1u << 24;  // a 64 MB map; 16 TB in blocks of 1 MB
 
-std::uint64_t read_le64(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint64_t{read_le32(bytes, at)} | (std::uint64_t{read_le32(bytes, at + 4)} << 32);
-}
-
 class vdi_source final : public fat_image_source {
  public:
   vdi_source(std::unique_ptr<fat_image_source> file, std::uint64_t size, std::uint32_t block,

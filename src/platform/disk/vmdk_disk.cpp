@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::size_t max_descriptor_bytes = 65536;
 
-std::uint64_t read_le64(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint64_t{read_le32(bytes, at)} | (std::uint64_t{read_le32(bytes, at + 4)} << 32);
-}
-
 // The text of the descriptor: the file itself, or the one a sparse extent embeds.
 std::string descriptor_of(const fat_image_source& file) {
   std::vector<std::uint8_t> head(
