@@ -14,7 +14,8 @@ namespace vux {
 /// the identifier that the child names.
 disk_bytes open_vhdi_disk(const std::string& path);
 
-/// QCOW and QCOW2 through libqcow; a backing file is looked for beside the image.
+/// QCOW2 through libqcow, once qcow_damage has found nothing wrong with it; a backing file
+/// is looked for beside the image.
 disk_bytes open_qcow_disk(const std::string& path);
 
 /// VMDK (monolithic sparse and flat, split) through libvmdk. Its extents must lie beside
