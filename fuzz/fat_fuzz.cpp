@@ -4,21 +4,18 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/fat/fat_drive.h"
 #include "platform/fat/fat_volume.h"
+#include "walk_drive.h"
 
 namespace {
-
-// Enough to reach deep trees; the reader itself keeps cross-linked trees from growing.
-constexpr int max_directories = 256;
 
 void walk_tree(vux::fat_volume& volume) {
   std::vector<vux::fat_directory> pending{volume.root()};
   int directories = 0;
-  while (!pending.empty() && directories++ < max_directories) {
+  while (!pending.empty() && directories++ < vux::fuzzing::max_directories) {
     const vux::fat_directory directory = pending.back();
     pending.pop_back();
     std::vector<vux::fat_entry> children;
@@ -37,22 +34,6 @@ void walk_tree(vux::fat_volume& volume) {
   }
 }
 
-void walk_paths(vux::fat_drive& drive, std::vector<std::string>& path, int& directories) {
-  if (directories++ >= max_directories) return;
-  const auto search = drive.open_search(path);
-  if (!search) return;
-  std::unordered_set<std::string> walked;
-  vux::file_entry entry;
-  while (search->next(entry)) {
-    if ((entry.attribute & vux::attr_directory) == 0 || entry.name[0] == '.') continue;
-    if (!walked.emplace(entry.name_view()).second) continue;
-    path.emplace_back(entry.name_view());
-    walk_paths(drive, path, directories);
-    path.pop_back();
-  }
-  drive.free_space(path);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,9 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   walk_tree(*volume);
   if (auto fresh = vux::fat_volume::open(vux::memory_image(std::span(data, size)))) {
     vux::fat_drive drive(std::move(fresh));
-    std::vector<std::string> path;
-    int directories = 0;
-    walk_paths(drive, path, directories);
+    vux::fuzzing::walk_drive(drive);
   }
   return 0;
 }

@@ -14,19 +14,23 @@
 
 #include "platform/ascii.h"
 #include "support/fat_images.h"
-#include "support/output_lines.h"
+#include "support/listing_text.h"
 #include "support/run_program.h"
 
 namespace vux {
 namespace {
 
+using testing::as_shown;
 using testing::listed;
+using testing::listing;
 using testing::output_lines;
 using testing::program_call;
 using testing::program_result;
+using testing::read_listing;
 using testing::run_tool;
 using testing::scratch_folder;
 using testing::shell_quote;
+using testing::totals;
 
 using lines = std::vector<std::string>;
 using name_set = std::set<std::string>;
@@ -37,67 +41,6 @@ program_result run_on_image(const std::string& image, std::vector<std::string> a
   call.env["VUX_DRIVE_A"] = image;
   call.unset_env = {"VUXVIEW"};
   return run_vux_program(call);
-}
-
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-// One 38-character entry text, read back: the name whole or as base and extension, the size
-// or <DIR>, the date and the 12-hour time.
-listed read_entry_text(const std::string& cell) {
-  const bool split = cell[8] == ' ' && trimmed(cell.substr(9, 4)).size() > 0;
-  listed l;
-  l.name = split ? trimmed(cell.substr(0, 8)) + "." + trimmed(cell.substr(9, 4))
-                 : trimmed(cell.substr(0, 13));
-  const std::string size = cell.substr(13, 7);
-  l.size = size == "  <DIR>" ? -1 : std::stoll(size);
-  char half = 0;
-  std::sscanf(cell.substr(22).c_str(), "%d/%d/%d  %d:%d%c", &l.month, &l.day, &l.year, &l.hour,
-              &l.minute, &half);
-  l.hour = l.hour % 12 + (half == 'p' ? 12 : 0);
-  return l;
-}
-
-struct totals {
-  unsigned long long bytes = 0;
-  int count = 0;
-  std::string kilobytes;
-  unsigned long long free_bytes = 0;
-};
-
-// A listing of one page: its entries in the order listed (the left column, then the right)
-// and its totals line.
-struct listing {
-  std::vector<listed> entries;
-  totals sums;
-};
-
-listing read_listing(const std::string& output) {
-  listing result;
-  std::vector<listed> right;
-  for (const std::string& line : output_lines(output)) {
-    if (line.empty()) continue;
-    if (line.find(" Bytes in ") != std::string::npos) {
-      char kb[32] = {};
-      std::sscanf(line.c_str(), "%llu Bytes in %d Files %31s K Disk Usage %llu Bytes Free",
-                  &result.sums.bytes, &result.sums.count, kb, &result.sums.free_bytes);
-      result.sums.kilobytes = kb;
-      continue;
-    }
-    EXPECT_TRUE(line.size() == 39 || line.size() == 79) << "a row of one or two: " << line;
-    result.entries.push_back(read_entry_text(line.substr(0, 38)));
-    if (line.size() >= 79) right.push_back(read_entry_text(line.substr(41, 38)));
-  }
-  result.entries.insert(result.entries.end(), right.begin(), right.end());
-  return result;
-}
-
-// What the listing shows of mdir's figures: the year in two digits.
-std::vector<listed> as_shown(std::vector<listed> entries) {
-  for (listed& l : entries) l.year %= 100;
-  return entries;
 }
 
 name_set names_of(const std::vector<listed>& entries) {
@@ -440,11 +383,12 @@ TEST(fat_image_program, an_image_that_holds_no_fat_volume_is_an_invalid_drive) {
     const program_result listed = run_on_image(image, {"A:"});
     EXPECT_EQ(listed.exit_code, 2) << c.name;
     EXPECT_EQ(listed.output, "\nNo files found.\n") << c.name;
-    EXPECT_EQ(listed.errors, "vux: A:\\: invalid drive\n") << c.name;
+    // One line, the drive's own: the image and why it gives no drive.
+    EXPECT_EQ(listed.errors, "vux: A: " + image + ": it holds no FAT volume\n") << c.name;
     const program_result tree = run_on_image(image, {"-t", "A:\\"});
     EXPECT_EQ(tree.exit_code, 2) << c.name;
     EXPECT_EQ(tree.output, "\nNo such directory found.\n") << c.name;
-    EXPECT_EQ(tree.errors, "vux: A:\\: invalid drive\n") << c.name;
+    EXPECT_EQ(tree.errors, "vux: A: " + image + ": it holds no FAT volume\n") << c.name;
   }
   const std::string fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -30,8 +30,11 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"tree", {"screen", "platform"}},
     {"screen", {"platform"}},
     {"platform", {}},
-    {"platform/host", {"platform", "platform/fat", "platform/terminal"}},
+    {"platform/host",
+     {"platform", "platform/fat", "platform/disk", "platform/iso", "platform/terminal"}},
     {"platform/fat", {"platform"}},
+    {"platform/disk", {"platform", "platform/fat"}},
+    {"platform/iso", {"platform"}},
     {"platform/terminal", {"platform"}},
 };
 

@@ -237,7 +237,10 @@ TEST_F(linux_folder, help_on_linux_and_the_version) {
   call.args = {"--version"};
   const program_result version = run_vux_program(call);
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.output, "vux 1.0.0\n");
+  // The version, then the disk images this build reads (here with every library).
+  EXPECT_EQ(version.output,
+            "vux 1.0.0\ndisk images: FAT12, FAT16, FAT32, MBR and GPT partitions, VDI, VHD, VHDX, "
+            "QCOW2, VMDK, ISO 9660\n");
 }
 
 TEST_F(linux_folder, long_names_on_a_terminal) {

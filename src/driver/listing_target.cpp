@@ -117,6 +117,7 @@ std::string failure_reason(find_error error, bool host_path) {
   switch (error) {
     case find_error::access_denied: return "permission denied";
     case find_error::invalid_drive: return host_path ? "not on any drive" : "invalid drive";
+    case find_error::unreadable_image: return "";  // the drive has said why
     case find_error::no_more_files: return "no such file";
     case find_error::path_not_found: break;
   }

@@ -36,7 +36,9 @@ run_settings settings_over(platform& os, const std::vector<std::string>& args) {
 
 int report_failure(console& con, const run_failure& failure, bool tree_mode) {
   if (failure.of_folder) con.write(tree_mode ? "No such directory found.\n" : "No files found.\n");
-  con.write_error("vux: " + failure.path + ": " + failure.reason + "\n");
+  // A reason said already (an image that could not be opened) is not said twice.
+  if (!failure.reason.empty())
+    con.write_error("vux: " + failure.path + ": " + failure.reason + "\n");
   return failure_exit_code;
 }
 
@@ -83,7 +85,7 @@ int list_target(platform& os, page_io& io, const run_settings& settings,
 int run_vux(platform& os, const std::vector<std::string>& args) {
   const run_settings settings = settings_over(os, args);
   if (settings.show_version) {
-    os.con.write(version_text() + "\n");
+    os.con.write(version_text());
     return 0;
   }
   screen scr{os.video, os.con};

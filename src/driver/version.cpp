@@ -1,7 +1,22 @@
 #include "driver/version.h"
 
+#include "platform/image_formats.h"
+
 namespace vux {
 
-std::string version_text() { return std::string("vux ") + VUX_VERSION; }
+std::string version_text() {
+  std::string text = std::string("vux ") + VUX_VERSION + "\n";
+  text += "disk images: FAT12, FAT16, FAT32, MBR and GPT partitions, VDI";
+  std::string left_out;
+  for (const optional_image_format& format : optional_image_formats()) {
+    std::string& list = format.built ? text : left_out;
+    list += list.empty() ? "" : ", ";
+    list += format.name;
+    if (!format.built) list.append(" (").append(format.library).append(")");
+  }
+  text += "\n";
+  if (!left_out.empty()) text += "built without: " + left_out + "\n";
+  return text;
+}
 
 }  // namespace vux

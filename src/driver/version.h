@@ -4,7 +4,8 @@
 
 namespace vux {
 
-/// What --version prints: "vux" and the version, as "vux 1.0.0".
+/// What --version prints: "vux" and the version ("vux 1.0.0") on the first line, then the
+/// disk images this build reads, and those it was built without.
 std::string version_text();
 
 }  // namespace vux

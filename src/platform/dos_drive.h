@@ -42,6 +42,13 @@ class drive_set {
   /// The index of the current drive.
   virtual int current_drive() const = 0;
 
+  /// True when drive `index` maps an image that could not be opened (drive() gave null, and
+  /// said why where the drive set reports its problems).
+  virtual bool unreadable(int index) const {
+    static_cast<void>(index);
+    return false;
+  }
+
   /// The current directory of drive `index` as 8.3 names below its root. Never fails.
   virtual std::span<const std::string> current_folders(int index) = 0;
 

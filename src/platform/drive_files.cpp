@@ -53,7 +53,10 @@ std::optional<drive_files::place> drive_files::locate(std::string_view path, int
   const int index = parsed->drive >= 0 ? parsed->drive : drives_->current_drive();
   if (drive_index != nullptr) *drive_index = index;
   dos_drive* drive = drives_->drive(index);
-  if (drive == nullptr) return fail(find_error::invalid_drive);
+  if (drive == nullptr) {
+    return fail(drives_->unreadable(index) ? find_error::unreadable_image
+                                           : find_error::invalid_drive);
+  }
   const std::span<const std::string> start =
       parsed->absolute ? std::span<const std::string>() : drives_->current_folders(index);
   return place{drive, join_folders(start, std::move(parsed->folders)), parsed->last};

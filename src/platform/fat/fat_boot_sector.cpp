@@ -11,6 +11,14 @@ constexpr std::uint32_t max_fat32_clusters = 0x0FFFFFF5;  // above it numbers me
 
 bool is_power_of_two(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
+std::optional<fat_geometry> read_volume_at(const fat_image_source& image, std::uint64_t offset) {
+  std::array<std::uint8_t, 512> sector{};
+  if (!image.read(offset, sector)) return std::nullopt;
+  return read_boot_sector(sector, offset, image.size());
+}
+
+}  // namespace
+
 bool is_fat_partition_type(std::uint8_t type) {
   switch (type) {
     case 0x01:  // FAT12
@@ -23,14 +31,6 @@ bool is_fat_partition_type(std::uint8_t type) {
     default: return false;
   }
 }
-
-std::optional<fat_geometry> read_volume_at(const fat_image_source& image, std::uint64_t offset) {
-  std::array<std::uint8_t, 512> sector{};
-  if (!image.read(offset, sector)) return std::nullopt;
-  return read_boot_sector(sector, offset, image.size());
-}
-
-}  // namespace
 
 std::uint64_t fat_entry_bytes(fat_kind kind, std::uint64_t entries) {
   switch (kind) {

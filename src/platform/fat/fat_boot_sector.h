@@ -34,6 +34,9 @@ struct fat_geometry {
   }
 };
 
+/// True for the MBR partition types of FAT volumes: 01h, 04h, 06h, 0Bh, 0Ch, 0Eh.
+bool is_fat_partition_type(std::uint8_t type);
+
 /// The bytes that the FAT entries of `entries` clusters take.
 std::uint64_t fat_entry_bytes(fat_kind kind, std::uint64_t entries);
 

@@ -15,4 +15,8 @@ inline std::uint32_t read_le32(std::span<const std::uint8_t> bytes, std::size_t 
   return std::uint32_t{read_le16(bytes, at)} | (std::uint32_t{read_le16(bytes, at + 2)} << 16);
 }
 
+inline std::uint64_t read_le64(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return std::uint64_t{read_le32(bytes, at)} | (std::uint64_t{read_le32(bytes, at + 4)} << 32);
+}
+
 }  // namespace vux

@@ -107,11 +107,22 @@ std::optional<fat_entry> fat_directory_cursor::next() {
     const std::span<const std::uint8_t> bytes(chunk_);
     const auto slot = bytes.subspan(slot_ * slot_bytes).first<slot_bytes>();
     ++slot_;
+    if (is_long_name_slot(slot)) {
+      long_name_.add(slot);
+      continue;
+    }
     fat_entry found;
     switch (decode_fat_slot(slot, geometry_.kind, found)) {
       case fat_slot::end: ended_ = true; break;
-      case fat_slot::passed_over: break;
-      case fat_slot::entry: return found;
+      case fat_slot::passed_over: long_name_.reset(); break;
+      case fat_slot::entry: {
+        std::string long_name = long_name_.take(slot);
+        const std::string_view name = found.entry.name_view();
+        if ((found.entry.attribute & attr_volume_label) == 0 && name != "." && name != "..") {
+          found.long_name = std::move(long_name);
+        }
+        return found;
+      }
     }
   }
   return std::nullopt;

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/fat/fat_boot_sector.h"
 #include "platform/fat/fat_image_source.h"
+#include "platform/fat/fat_long_name.h"
 #include "platform/fat/fat_table.h"
 #include "platform/file_entry.h"
 
@@ -17,6 +19,7 @@ namespace vux {
 struct fat_entry {
   file_entry entry;
   std::uint32_t first_cluster = 0;  // as stored: 0 for an empty file and in ".." for the root
+  std::string long_name;            // the VFAT long name, UTF-8; empty when it has none
 };
 
 enum class fat_slot { end, passed_over, entry };
@@ -35,7 +38,8 @@ struct fat_directory {
   bool is_root() const { return clusters.size() == 1; }
 };
 
-/// The entries of one directory in slot order, read one cluster (or root sector) at a time.
+/// The entries of one directory in slot order, read one cluster (or root sector) at a time,
+/// each with the long name that the slots before it give.
 /// The walk ends at the first empty slot, at the chain's end, at a cluster number outside
 /// the volume, at a cluster met before (a loop), at the first read that fails and after
 /// 65,536 slots, the most a FAT directory may have.
@@ -63,6 +67,7 @@ class fat_directory_cursor {
   std::size_t slot_ = 0;
   std::uint32_t slots_read_ = 0;
   std::unordered_set<std::uint32_t> visited_;
+  fat_long_name long_name_;
 };
 
 }  // namespace vux

@@ -11,13 +11,18 @@ class fat_search final : public find_search {
       : volume_(std::move(volume)), cursor_(volume_->list(directory)) {}
 
   bool next(file_entry& entry) override {
-    const std::optional<fat_entry> found = cursor_.next();
+    std::optional<fat_entry> found = cursor_.next();
+    long_name_.clear();
     if (!found) return false;
     entry = found->entry;
+    long_name_ = std::move(found->long_name);
     return true;
   }
 
+  std::string_view long_name() const override { return long_name_; }
+
  private:
+  std::string long_name_;
   std::shared_ptr<fat_volume> volume_;  // the cursor reads through it
   fat_directory_cursor cursor_;
 };

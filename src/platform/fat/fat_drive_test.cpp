@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -135,6 +136,21 @@ TEST(fat_drive, a_tree_walk_reads_each_directory_once_to_find_its_folders) {
   EXPECT_EQ(drive->directory_reads(), 1 + 4 + 16);
   EXPECT_EQ(testing::walk_drive_tree(*drive, path), 1 + 4 + 16 + 64);
   EXPECT_EQ(drive->directory_reads(), 1 + 4 + 16) << "a second walk reads nothing again";
+}
+
+TEST_F(sample_floppy_drive, find_records_tell_the_long_names_that_mtools_wrote) {
+  std::map<std::string, std::string> long_names;
+  find_record record;
+  for (bool more = files_.find_first("A:\\*.*", every_attribute, record); more;
+       more = files_.find_next(record)) {
+    long_names[std::string(record.entry.name_view())] = std::string(record.long_name());
+  }
+  EXPECT_EQ(long_names["LONGFI~1.TXT"], "Long file name.txt");
+  EXPECT_EQ(long_names["LONGFO~1"], "Long folder name");
+  EXPECT_EQ(long_names["HELLO.TXT"], "") << "an 8.3 name mtools stores without slots";
+  EXPECT_EQ(long_names["VUXDISK"], "") << "the label";
+  ASSERT_TRUE(files_.find_first("A:\\SUB\\*.*", every_attribute, record));
+  EXPECT_EQ(record.long_name(), "") << ".";
 }
 
 }  // namespace

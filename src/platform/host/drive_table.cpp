@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/fat/fat_drive.h"
 #include "platform/host/host_drive.h"
+#include "platform/host/image_drive.h"
 
 namespace vux {
 namespace {
@@ -17,6 +17,8 @@ constexpr std::size_t drive_count = 26;
 struct made_drive {
   std::unique_ptr<dos_drive> drive;
   host_drive* host = nullptr;
+  std::optional<std::string> image;  // an image to open when first used
+  std::optional<int> partition;
 };
 
 std::optional<std::string> resolved_path(const std::string& path) {
@@ -28,18 +30,27 @@ std::optional<std::string> resolved_path(const std::string& path) {
   return result;
 }
 
-// A disk image file (or a block device) holding a FAT volume; anything else stays invalid.
-made_drive make_image_drive(const std::string& path) { return {fat_drive::open(path)}; }
+bool is_image_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
+}
 
 made_drive make_drive(const std::string& value) {
   const std::optional<std::string> path = resolved_path(value);
   struct stat st;
-  if (!path || ::stat(path->c_str(), &st) != 0) return {};
-  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return make_image_drive(*path);
+  if (!path || ::stat(path->c_str(), &st) != 0) {
+    // "disk.img@5" is partition 5 of disk.img, unless a file has the whole name.
+    const std::optional<image_mapping> split = split_partition_suffix(value);
+    if (!split) return {};
+    const std::optional<std::string> disk = resolved_path(split->path);
+    if (!disk || !is_image_file(*disk)) return {};
+    return {nullptr, nullptr, *disk, split->partition};
+  }
+  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return {nullptr, nullptr, *path, std::nullopt};
   if (!S_ISDIR(st.st_mode)) return {};
   std::unique_ptr<host_drive> host = host_drive::open(*path);
   host_drive* raw = host.get();
-  return {std::move(host), raw};
+  return {std::move(host), raw, std::nullopt, std::nullopt};
 }
 
 // The host folders of `path` below `root`, or nothing when `root` does not hold it.
@@ -85,7 +96,8 @@ drive_settings read_drive_settings() {
   return settings;
 }
 
-drive_table::drive_table(const drive_settings& settings) : current_dir_(settings.current_dir) {
+drive_table::drive_table(const drive_settings& settings, problem_sink report)
+    : report_(std::move(report)), current_dir_(settings.current_dir) {
   for (std::size_t index = 0; index < drive_count; ++index) {
     const char letter = static_cast<char>('A' + index);
     const auto mapped = settings.mappings.find(letter);
@@ -95,6 +107,7 @@ drive_table::drive_table(const drive_settings& settings) : current_dir_(settings
     made_drive made = make_drive(value);
     drives_[index] = std::move(made.drive);
     host_drives_[index] = made.host;
+    if (made.image) pending_images_[index] = pending_image{*made.image, made.partition};
   }
   const std::string cwd = resolved_path(settings.current_dir).value_or(settings.current_dir);
   if (const auto index = holding_drive(cwd, current_host_folders_)) {
@@ -165,7 +178,27 @@ host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
 
 dos_drive* drive_table::drive(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return nullptr;
-  return drives_[static_cast<std::size_t>(index)].get();
+  const auto at = static_cast<std::size_t>(index);
+  if (pending_images_[at]) {
+    const pending_image image = std::move(*pending_images_[at]);
+    pending_images_[at].reset();
+    image_drive opened = open_image_drive(image.path, image.partition);
+    drives_[at] = std::move(opened.drive);
+    unreadable_images_[at] = !drives_[at];
+    if (!drives_[at] && report_) {
+      std::string where = image.path;
+      if (image.partition) where.append(1, '@').append(std::to_string(*image.partition));
+      report_(std::string{static_cast<char>('A' + index), ':', ' '} + where + ": " +
+              opened.problem);
+    }
+  }
+  return drives_[at].get();
+}
+
+bool drive_table::unreadable(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return false;
+  drive(index);  // an image not yet opened is tried now
+  return unreadable_images_[static_cast<std::size_t>(index)];
 }
 
 std::span<const std::string> drive_table::current_folders(int index) {

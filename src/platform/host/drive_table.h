@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,17 +28,22 @@ drive_settings read_drive_settings();
 /// The drives A: to Z:, the current drive and its current directory.
 class drive_table final : public drive_set {
  public:
-  /// A host folder becomes a drive's root, resolved now; an image file or block device that
-  /// holds a FAT volume becomes a read-only drive; anything else leaves the drive invalid.
-  /// The current drive is the one of the host folders whose root holds the current
-  /// directory, the longest root winning; when none does, C: at its root.
-  explicit drive_table(const drive_settings& settings);
+  /// Told, once, why a drive mapped to an image is invalid ("D: /disks/x.vhd: ...").
+  using problem_sink = std::function<void(std::string_view)>;
+
+  /// A host folder becomes a drive's root, resolved now; an image file or block device
+  /// (with "@N" for its partition N, where no file has the whole name) becomes a read-only
+  /// drive when it is first used, if it holds a volume VUX reads; anything else leaves the
+  /// drive invalid. The current drive is the one of the host folders whose root holds the
+  /// current directory, the longest root winning; when none does, C: at its root.
+  explicit drive_table(const drive_settings& settings, problem_sink report = {});
 
   dos_drive* drive(int index) const override;
   int current_drive() const override { return current_; }
 
   /// The root but on the current drive; worked out on the first call.
   std::span<const std::string> current_folders(int index) override;
+  bool unreadable(int index) const override;
 
   /// Relative paths are taken from the current directory of the settings.
   host_kind host_path_kind(std::string_view host_path) override;
@@ -50,7 +56,17 @@ class drive_table final : public drive_set {
                                            std::vector<std::string>& folders) const;
   std::string absolute_host_path(std::string_view path) const;
 
-  std::array<std::unique_ptr<dos_drive>, 26> drives_;
+  struct pending_image {
+    std::string path;
+    std::optional<int> partition;
+  };
+
+  // Images are opened when first asked for, so that a run that lists elsewhere neither
+  // pays for them nor hears of their problems.
+  mutable std::array<std::unique_ptr<dos_drive>, 26> drives_;
+  mutable std::array<std::optional<pending_image>, 26> pending_images_;
+  mutable std::array<bool, 26> unreadable_images_{};
+  problem_sink report_;
   std::array<host_drive*, 26> host_drives_{};
   std::string current_dir_;
   int current_ = 'C' - 'A';

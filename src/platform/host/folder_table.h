@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/name_list.h"
-#include "platform/host/short_names.h"
+#include "platform/name_list.h"
+#include "platform/short_names.h"
 
 namespace vux {
 

@@ -12,7 +12,7 @@
 
 #include "platform/dos_drive.h"
 #include "platform/host/folder_cache.h"
-#include "platform/host/local_clock.h"
+#include "platform/local_clock.h"
 #include "platform/unique_fd.h"
 
 namespace vux {

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "platform/file_entry.h"
-#include "platform/host/local_clock.h"
+#include "platform/local_clock.h"
 
 namespace vux {
 

@@ -357,8 +357,8 @@ TEST(host_drives, paths_that_lead_nowhere_fail_find_first) {
       {"D:\\SUB\\G.TXT", false, none},
       {"Q:\\*.*", false, no_drive},  // not mapped
       {"1:\\*.*", false, no_drive},
-      {"E:\\*.*", false, no_drive},  // an image file that holds no volume
-      {"F:\\*.*", false, no_drive},  // a missing host path
+      {"E:\\*.*", false, find_error::unreadable_image},  // an image that holds no volume
+      {"F:\\*.*", false, no_drive},                      // a missing host path
   };
   for (const auto& c : cases) {
     find_record record;

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/name_list.h"
+#include "platform/name_list.h"
 
 namespace vux {
 

@@ -1,4 +1,4 @@
-#include "platform/host/short_names.h"
+#include "platform/short_names.h"
 
 #include <algorithm>
 #include <array>

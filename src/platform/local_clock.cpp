@@ -1,4 +1,4 @@
-#include "platform/host/local_clock.h"
+#include "platform/local_clock.h"
 
 #include <climits>
 

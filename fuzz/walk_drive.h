@@ -1,0 +1,40 @@
+#pragma once
+
+// The walk that the fuzz targets share: every folder of a drive by the paths a tree walk
+// names, each entry's long name asked for, and the free space of each folder.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/dos_drive.h"
+
+namespace vux::fuzzing {
+
+// Enough to reach deep trees; the readers themselves keep cross-linked trees from growing.
+inline constexpr int max_directories = 256;
+
+inline void walk_drive(dos_drive& drive, std::vector<std::string>& path, int& directories) {
+  if (directories++ >= max_directories) return;
+  const auto search = drive.open_search(path);
+  if (!search) return;
+  std::unordered_set<std::string> walked;
+  file_entry entry;
+  while (search->next(entry)) {
+    [[maybe_unused]] const std::string_view long_name = search->long_name();
+    if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
+    if (!walked.emplace(entry.name_view()).second) continue;
+    path.emplace_back(entry.name_view());
+    walk_drive(drive, path, directories);
+    path.pop_back();
+  }
+  drive.free_space(path);
+}
+
+inline void walk_drive(dos_drive& drive) {
+  std::vector<std::string> path;
+  int directories = 0;
+  walk_drive(drive, path, directories);
+}
+
+}  // namespace vux::fuzzing
