@@ -62,5 +62,21 @@ TEST(terminal_program, on_a_dumb_terminal_no_byte_of_a_name_is_a_control) {
   }
 }
 
+TEST(terminal_program, a_message_on_a_terminal_carries_no_control_byte_of_a_path) {
+  testing::scratch_folder folder;
+  testing::program_call call;
+  // A host path through a folder that is not there.
+  call.args = {folder.file("\x1b[2J\x1b"
+                           "c\x7f") +
+               "/x"};
+  const testing::pty_result result =
+      testing::run_vux_in_pty(call, 25, 80, std::chrono::seconds(10), true);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.output.find("vux: " + folder.file("?[2J?c?") + "/x: path not found"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("\x1b[2J"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vux

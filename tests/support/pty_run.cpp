@@ -17,7 +17,7 @@
 namespace vux::testing {
 
 pty_result run_vux_in_pty(const program_call& call, int rows, int columns,
-                          std::chrono::milliseconds timeout) {
+                          std::chrono::milliseconds timeout, bool errors_on_terminal) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
     throw std::runtime_error("no pseudo-terminal");
@@ -45,7 +45,7 @@ pty_result run_vux_in_pty(const program_call& call, int rows, int columns,
     if (slave < 0 || null_fd < 0) _exit(126);
     dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
-    dup2(null_fd, STDERR_FILENO);
+    dup2(errors_on_terminal ? slave : null_fd, STDERR_FILENO);
     for (const auto& [name, value] : call.env) setenv(name.c_str(), value.c_str(), 1);
     for (const auto& name : call.unset_env) unsetenv(name.c_str());
     if (!call.working_dir.empty() && chdir(call.working_dir.c_str()) != 0) _exit(126);

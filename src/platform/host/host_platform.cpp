@@ -9,21 +9,15 @@
 #include "platform/terminal/terminal_mode.h"
 
 namespace vux {
-namespace {
-
-// Standard error, so that the listing on standard output stays what DOS would show.
-void report_problem(std::string_view problem) {
-  const std::string line = "vux: " + std::string(problem) + "\n";
-  [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, line.data(), line.size());
-}
-
-}  // namespace
 
 host_platform::host_platform()
     : terminal_(console_),
       video_(terminal_, [this] { console_.flush_redirected(); }),
       files_(std::make_unique<drive_files>(std::make_unique<drive_table>(
-          read_drive_settings(), [](std::string_view problem) { report_problem(problem); }))),
+          read_drive_settings(),
+          [this](std::string_view problem) {
+            console_.write_error("vux: " + std::string(problem) + "\n");
+          }))),
       services_{*files_, console_, video_} {
   // Only what reaches the screen goes through it; redirected output never does.
   console_.set_screen_sink(&video_);

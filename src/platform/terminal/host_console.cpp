@@ -78,6 +78,18 @@ void host_console::write_host_text(std::string_view text) {
 
 void host_console::write_error(std::string_view text) {
   flush();
+  // A message names paths and images, which may hold any byte; on a terminal none of them may
+  // act as a control, and each message stays one line.
+  std::string shown;
+  if (isatty(STDERR_FILENO) == 1) {
+    shown.assign(text);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(shown[i]);
+      const bool line_end = byte == '\n' && i + 1 == shown.size();
+      if ((byte < 0x20 && !line_end) || byte == 0x7f) shown[i] = '?';
+    }
+    text = shown;
+  }
   while (!text.empty()) {
     const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
