@@ -35,7 +35,9 @@ TEST(fuzz_replay, the_seeds_replay_cleanly) {
 }
 
 TEST(fuzz_replay, former_failures_replay_cleanly) {
-  for (const auto& input : files_in(VUX_FUZZ_CRASHES)) replay(input);
+  const auto inputs = files_in(VUX_FUZZ_CRASHES);
+  if (inputs.empty()) GTEST_SKIP() << VUX_FUZZ_CRASHES << " holds no input that once failed";
+  for (const auto& input : inputs) replay(input);
 }
 
 }  // namespace
