@@ -4,11 +4,20 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_files.h"
 #include "platform/file_entry.h"
 
 namespace vux {
+
+/// What the caller of a search reads of each entry.
+enum class find_detail {
+  full,
+  // The name and the directory, hidden and system bits alone, as a tree walk needs them: a
+  // drive that can tell those without reading each entry's status leaves the rest zero.
+  kinds,
+};
 
 /// One drive: a host folder or a disk image. Paths come as folder names below the drive's
 /// root, free of "." and ".." (empty for the root); each is matched in its parent as the
@@ -21,6 +30,12 @@ class dos_drive {
   /// own order, "." and ".." first below the root, whatever their attributes. Nothing when
   /// there is no such folder, a name on the way is not a folder, or the folder cannot be read.
   virtual std::unique_ptr<find_search> open_search(std::span<const std::string> folders) = 0;
+
+  /// The same search of the folder that `path` names, a folder path (platform/folder_path.h).
+  /// A drive that remembers the path it walked last walks a path that begins the same way
+  /// from where the two part, so that a walk of a deep tree stays linear in its text. By
+  /// default the names are split apart and handed to open_search, and `detail` is not used.
+  virtual std::unique_ptr<find_search> open_search_at(std::string_view path, find_detail detail);
 
   /// The free space of the volume that holds the folder `folders` names, or of the drive's
   /// root when there is no such folder. Nothing when neither can be asked.
@@ -38,7 +53,8 @@ class drive_set {
   /// The index of the current drive.
   virtual int current_drive() const = 0;
 
-  /// The current directory of drive `index` as 8.3 names below its root. Never fails.
+  /// The current directory of drive `index` as 8.3 names below its root, the same on every
+  /// call. Never fails.
   virtual std::span<const std::string> current_folders(int index) = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/drive_files.h"
 
-#include "platform/dos_path.h"
 #include "platform/find_filter.h"
+#include "platform/folder_path.h"
 
 namespace vux {
 namespace {
@@ -36,26 +36,43 @@ class filtered_search final : public find_search {
 
 }  // namespace
 
+std::string_view drive_files::current_path(int index) {
+  std::optional<std::string>& known = current_paths_[static_cast<std::size_t>(index)];
+  if (!known) known = join_folder_path(drives_->current_folders(index));
+  return *known;
+}
+
 std::optional<drive_files::place> drive_files::locate(std::string_view path, int* drive_index) {
-  std::optional<dos_path> parsed = parse_dos_path(path);
+  const std::optional<dos_path> parsed = split_dos_path(path);
   if (!parsed) return std::nullopt;
   const int index = parsed->drive >= 0 ? parsed->drive : drives_->current_drive();
   if (drive_index != nullptr) *drive_index = index;
   dos_drive* drive = drives_->drive(index);
   if (drive == nullptr) return std::nullopt;
-  const std::span<const std::string> start =
-      parsed->absolute ? std::span<const std::string>() : drives_->current_folders(index);
-  return place{drive, join_folders(start, std::move(parsed->folders)), parsed->last};
+  const std::string_view start = parsed->absolute ? std::string_view() : current_path(index);
+  const std::optional<std::string_view> folders = paths_.build(start, parsed->folders);
+  if (!folders) return std::nullopt;
+  return place{drive, *folders, parsed->last};
 }
 
-bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) {
+bool drive_files::start_search(std::string_view path, std::uint8_t attr_mask, find_detail detail,
+                               find_record& record) {
   record.search.reset();
   const std::optional<place> found = locate(path);
   if (!found) return false;
-  std::unique_ptr<find_search> source = found->drive->open_search(found->folders);
+  std::unique_ptr<find_search> source = found->drive->open_search_at(found->folders, detail);
   if (!source) return false;
   record.search = std::make_unique<filtered_search>(std::move(source), found->last, attr_mask);
   return find_next(record);
+}
+
+bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) {
+  return start_search(path, attr_mask, find_detail::full, record);
+}
+
+bool drive_files::find_first_kinds(std::string_view path, std::uint8_t attr_mask,
+                                   find_record& record) {
+  return start_search(path, attr_mask, find_detail::kinds, record);
 }
 
 bool drive_files::find_next(find_record& record) {
@@ -70,7 +87,7 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   // search_dir names a folder the way the listing's search does: followed by "\*.*".
   int search_drive = -1;
   const std::optional<place> found = locate(std::string(search_dir) + "\\*.*", &search_drive);
-  if (found && search_drive == index) return asked->free_space(found->folders);
+  if (found && search_drive == index) return asked->free_space(split_folder_path(found->folders));
   return asked->free_space({});
 }
 
