@@ -1,17 +1,12 @@
 #include "tree/tree_builder.h"
 
 #include <algorithm>
-#include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "tree/tree_browser.h"
 
 namespace vux {
 namespace {
-
-// A branch whose path outgrows what any host can open ends there instead of failing deeper.
-constexpr std::size_t longest_walk_path = 4096;
 
 // A damaged disk can hold one name twice; both would lead to the same folder, and a chain of
 // such folders would double the walk at every level. Keeps the first of each name.
@@ -23,37 +18,64 @@ void drop_repeated_names(std::vector<std::string>& names) {
   std::erase_if(names, [&seen](const std::string& name) { return !seen.insert(name).second; });
 }
 
+// The directories in the folder `path` that the walk goes into, in the folder's order;
+// nothing when it cannot be searched. The search is over before the walk goes down, so that
+// one folder is open at a time however deep the tree is.
+std::optional<std::vector<std::string>> subdirectories(dos_files& files, const std::string& path,
+                                                       std::string& pattern) {
+  pattern.assign(path).append("\\*.*");
+  find_record record;
+  if (!files.find_first_kinds(pattern, attr_directory, record)) return std::nullopt;
+  std::vector<std::string> children;
+  do {
+    const file_entry& entry = record.entry;
+    if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
+    children.emplace_back(entry.name_view());
+  } while (files.find_next(record));
+  drop_repeated_names(children);
+  return children;
+}
+
+// Lines go out a batch at a time, so that a tree of any size is never held whole.
+constexpr std::size_t batch_bytes = 64 * 1024;
+
 }  // namespace
 
-std::string tree_line(const std::string& path, int depth) {
-  const auto indent = static_cast<std::size_t>(std::max(1, 3 * depth));
+std::string tree_line(std::string_view path, std::size_t depth) {
+  const std::size_t indent = std::max<std::size_t>(1, 3 * depth);
   std::string line;
   line.reserve(indent + path.size());
   line.append(indent, ' ').append(path);
   return line;
 }
 
-void walk_tree(dos_files& files, const std::string& path, int depth,
-               std::vector<std::string>& tree_lines) {
-  // The children are gathered before going down, so that only one folder is open at a time
-  // however deep the tree is.
-  std::vector<std::string> children;
-  {
-    find_record record;
-    if (!files.find_first(path + "\\*.*", attr_directory, record)) return;
-    do {
-      const file_entry& entry = record.entry;
-      if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
-      children.emplace_back(entry.name_view());
-    } while (files.find_next(record));
-  }
-  tree_lines.push_back(tree_line(path, depth));
-  drop_repeated_names(children);
-  std::string child;
-  for (const std::string& name : children) {
-    child.assign(path).append("\\").append(name);
-    if (child.size() > longest_walk_path) continue;
-    walk_tree(files, child, depth + 1, tree_lines);
+void walk_tree(dos_files& files, const std::string& start,
+               const std::function<void(std::string_view line)>& add_line) {
+  // One level for each folder on the way down: the folders still to walk below it.
+  struct level {
+    std::vector<std::string> children;
+    std::size_t next = 0;
+    std::size_t path_size = 0;  // of the folder's own path
+  };
+  std::vector<level> levels;
+  std::string path = start;
+  std::string pattern;
+  const auto enter = [&] {
+    std::optional<std::vector<std::string>> children = subdirectories(files, path, pattern);
+    if (!children) return;
+    add_line(tree_line(path, levels.size()));
+    levels.push_back({std::move(*children), 0, path.size()});
+  };
+  enter();
+  while (!levels.empty()) {
+    level& at = levels.back();
+    if (at.next == at.children.size()) {
+      levels.pop_back();
+      continue;
+    }
+    path.resize(at.path_size);
+    path.append("\\").append(at.children[at.next++]);
+    enter();
   }
 }
 
@@ -62,15 +84,30 @@ std::optional<std::string> run_tree_mode(const std::string& tree_root, bool view
   std::string start = tree_root.empty() ? files.current_directory() : tree_root;
   if (!start.empty() && start.back() == '\\') start.pop_back();
   std::vector<std::string> tree_lines;
-  walk_tree(files, start, 0, tree_lines);
-  if (tree_lines.empty()) {
+  bool found = false;
+  if (view_mode) {
+    walk_tree(files, start,
+              [&tree_lines](std::string_view line) { tree_lines.emplace_back(line); });
+    found = !tree_lines.empty();
+  } else {
+    std::size_t held = 0;
+    walk_tree(files, start, [&](std::string_view line) {
+      tree_lines.emplace_back(line);
+      held += line.size();
+      if (held < batch_bytes) return;
+      print_tree(io.con, tree_lines);
+      tree_lines.clear();
+      held = 0;
+      found = true;
+    });
+    found = found || !tree_lines.empty();
+    print_tree(io.con, tree_lines);
+  }
+  if (!found) {
     io.con.write("No such directory found.\n");
     return std::nullopt;
   }
-  if (!view_mode) {
-    print_tree(io.con, tree_lines);
-    return std::nullopt;
-  }
+  if (!view_mode) return std::nullopt;
   return browse_tree(io, tree_lines);
 }
 

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -96,7 +95,6 @@ std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_
                                                 bool with_status,
                                                 const names_read_hook& names_read) {
   // Straight from the descriptor: no second descriptor and no checks a DIR stream would make.
-  if (::lseek(fd, 0, SEEK_SET) != 0) return nullptr;
   constexpr std::size_t buffer_bytes = 32 * 1024;
   buffer.resize(buffer_bytes / 8);
   name_list names;

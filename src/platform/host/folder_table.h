@@ -61,12 +61,12 @@ class folder_table {
 /// names and types may be read on other threads from then on.
 using names_read_hook = std::function<void(const std::shared_ptr<const folder_table>&)>;
 
-/// Reads the folder open on `fd`, which stays open, from its start, and its own status when
+/// Reads the folder open on `fd`, which stays open, and its own status when
 /// `with_status` (a tree walk needs only the names). Nothing when it cannot be read whole.
 /// `buffer` is scratch space, kept by the caller so that reading many folders does not
 /// allocate it each time. `names_read`, when given, can start work on the names while the
 /// 8.3 names, which take a while in a large folder, are made. REQUIRES: `fd` was opened for
-/// reading.
+/// reading and stands at the folder's start.
 std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_t>& buffer,
                                                 bool with_status = true,
                                                 const names_read_hook& names_read = {});

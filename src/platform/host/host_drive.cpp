@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -202,12 +203,20 @@ std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd, std::str
   return names;
 }
 
+std::shared_ptr<const folder_table> host_drive::read_level(std::size_t at, bool with_status,
+                                                           const names_read_hook& names_read) {
+  level& folder = chain_[at];
+  if (folder.read && ::lseek(folder.fd->get(), 0, SEEK_SET) != 0) return nullptr;
+  folder.read = true;
+  return read_into_cache(folder.fd->get(), host_path_at(at), with_status, names_read);
+}
+
 std::shared_ptr<const folder_table> host_drive::names_at(std::size_t at) {
   if (auto cached = cache_.find(host_path_at(at))) return cached;
   const level& folder = open_level(at);
   if (!folder.fd || !folder.readable) return nullptr;
   // Its date is read when the folder is listed: most folders read here are only passed.
-  return read_into_cache(folder.fd->get(), host_path_at(at), false);
+  return read_level(at, false);
 }
 
 std::optional<std::uint32_t> host_drive::child_of(std::size_t at, std::string_view name) {
@@ -286,10 +295,7 @@ std::unique_ptr<find_search> host_drive::open_search_at(std::string_view path, f
   };
   std::shared_ptr<const folder_table> names = cache_.find(host_path_at(at));
   // A folder read now has its statuses read while its 8.3 names are made.
-  if (!names) {
-    names = read_into_cache(fd, host_path_at(at), full,
-                            full ? names_read_hook(read_statuses) : names_read_hook());
-  }
+  if (!names) names = read_level(at, full, full ? names_read_hook(read_statuses) : nullptr);
   if (!names) return nullptr;
   if (full && !statuses) read_statuses(names);
   // ".." is the folder above, read already on the way down.

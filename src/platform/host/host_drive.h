@@ -53,6 +53,7 @@ class host_drive final : public dos_drive {
     std::size_t host_end = 0;
     shared_fd fd;
     bool readable = false;  // fd may be read, not only searched
+    bool read = false;      // fd has been read from, and stands past the folder's start
   };
 
   // Host folders the drive has met, each by its host name; node 0 is the root. The folders
@@ -84,6 +85,9 @@ class host_drive final : public dos_drive {
   }
   // The names of the folder at chain level `at`: from the cache, or read now.
   std::shared_ptr<const folder_table> names_at(std::size_t at);
+  // Reads the folder at chain level `at`. REQUIRES: it is open and readable.
+  std::shared_ptr<const folder_table> read_level(std::size_t at, bool with_status,
+                                                 const names_read_hook& names_read = {});
   std::shared_ptr<const folder_table> read_into_cache(int fd, std::string_view host_path,
                                                       bool with_status,
                                                       const names_read_hook& names_read = {});
