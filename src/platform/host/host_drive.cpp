@@ -220,7 +220,7 @@ std::shared_ptr<const folder_table> host_drive::names_at(std::size_t at) {
 }
 
 std::optional<std::uint32_t> host_drive::child_of(std::size_t at, std::string_view name) {
-  child_key key{chain_[at].node, std::string(name)};
+  name_in_node key{chain_[at].node, std::string(name)};
   if (const auto known = children_.find(key); known != children_.end()) {
     if (known->second < 0) return std::nullopt;
     return static_cast<std::uint32_t>(known->second);
@@ -235,12 +235,12 @@ std::optional<std::uint32_t> host_drive::child_of(std::size_t at, std::string_vi
 
 void host_drive::forget_nodes() {
   std::vector<std::string> kept{""};
-  std::unordered_map<child_key, std::int64_t, child_key_hash> links;
+  std::unordered_map<name_in_node, std::int64_t, name_in_node_hash> links;
   const std::vector<std::string> names = split_folder_path(chain_.path());
   for (std::size_t at = 1; at < chain_.size(); ++at) {
     kept.push_back(nodes_[chain_[at].node]);
     const auto node = static_cast<std::uint32_t>(kept.size() - 1);
-    links.emplace(child_key{chain_[at - 1].node, names[at - 1]}, node);
+    links.emplace(name_in_node{chain_[at - 1].node, names[at - 1]}, node);
     chain_[at].node = node;
   }
   std::uint32_t parent = 0;
@@ -251,7 +251,7 @@ void host_drive::forget_nodes() {
       parent = node;
       continue;
     }
-    const auto [link, added] = links.emplace(child_key{parent, pinned.short_name}, node);
+    const auto [link, added] = links.emplace(name_in_node{parent, pinned.short_name}, node);
     parent = static_cast<std::uint32_t>(link->second);
   }
   nodes_ = std::move(kept);
@@ -341,7 +341,7 @@ std::vector<std::string> host_drive::short_path(std::span<const std::string> hos
     shorts.push_back(short_name);
     const std::uint32_t node = add_node(name);
     pinned_.push_back({short_name, name, remembered});
-    if (remembered) children_.insert_or_assign(child_key{parent, short_name}, node);
+    if (remembered) children_.insert_or_assign(name_in_node{parent, short_name}, node);
     parent = node;
     if (!host_path.empty()) host_path += '/';
     host_path += name;

@@ -56,19 +56,9 @@ class host_drive final : public dos_drive {
     bool read = false;      // fd has been read from, and stands past the folder's start
   };
 
-  // Host folders the drive has met, each by its host name; node 0 is the root. The folders
-  // of a path are nodes below nodes, so that what is kept of a path of any depth grows with
-  // its depth, not with the square of it.
-  //
-  // The node that the typed (8.3 or host) name `name` leads to in the folder of node
-  // `parent`, remembered.
-  using child_key = std::pair<std::uint32_t, std::string>;
-  struct child_key_hash {
-    std::size_t operator()(const child_key& key) const {
-      return std::hash<std::string>{}(key.second) ^
-             (std::size_t{key.first} * 0x9E3779B97F4A7C15ull);
-    }
-  };
+  // Host folders the drive has met are nodes, each known by its host name; node 0 is the
+  // root. The folders of a path are nodes below nodes, so that what is kept of a path of any
+  // depth grows with its depth, not with the square of it.
 
   host_drive(std::string root, unique_fd root_fd);
 
@@ -99,8 +89,9 @@ class host_drive final : public dos_drive {
   folder_cache cache_;
   local_clock clock_;
   unsigned cpus_;
-  std::vector<std::string> nodes_;                                        // host names
-  std::unordered_map<child_key, std::int64_t, child_key_hash> children_;  // -1: none
+  std::vector<std::string> nodes_;  // host names
+  // The node a typed (8.3 or host) name leads to in the folder of a node; -1: none.
+  std::unordered_map<name_in_node, std::int64_t, name_in_node_hash> children_;
   folder_chain<level> chain_;
   std::string host_path_;  // of the chain's deepest folder, host names joined by "/"
   // What short_path found, from the root down: each 8.3 name, host name, and whether the
