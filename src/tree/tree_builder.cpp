@@ -36,17 +36,10 @@ std::optional<std::vector<std::string>> subdirectories(dos_files& files, const s
   return children;
 }
 
-// Lines go out a batch at a time, so that a tree of any size is never held whole.
-constexpr std::size_t batch_bytes = 64 * 1024;
-
 }  // namespace
 
-std::string tree_line(std::string_view path, std::size_t depth) {
-  const std::size_t indent = std::max<std::size_t>(1, 3 * depth);
-  std::string line;
-  line.reserve(indent + path.size());
-  line.append(indent, ' ').append(path);
-  return line;
+void make_tree_line(std::string_view path, std::size_t depth, std::string& line) {
+  line.assign(std::max<std::size_t>(1, 3 * depth), ' ').append(path);
 }
 
 void walk_tree(dos_files& files, const std::string& start,
@@ -58,12 +51,15 @@ void walk_tree(dos_files& files, const std::string& start,
     std::size_t path_size = 0;  // of the folder's own path
   };
   std::vector<level> levels;
+  // Kept from folder to folder: in a deep tree each is as long as a deep path.
   std::string path = start;
   std::string pattern;
+  std::string line;
   const auto enter = [&] {
     std::optional<std::vector<std::string>> children = subdirectories(files, path, pattern);
     if (!children) return;
-    add_line(tree_line(path, levels.size()));
+    make_tree_line(path, levels.size(), line);
+    add_line(line);
     levels.push_back({std::move(*children), 0, path.size()});
   };
   enter();
@@ -90,18 +86,14 @@ std::optional<std::string> run_tree_mode(const std::string& tree_root, bool view
               [&tree_lines](std::string_view line) { tree_lines.emplace_back(line); });
     found = !tree_lines.empty();
   } else {
-    std::size_t held = 0;
-    walk_tree(files, start, [&](std::string_view line) {
-      tree_lines.emplace_back(line);
-      held += line.size();
-      if (held < batch_bytes) return;
-      print_tree(io.con, tree_lines);
-      tree_lines.clear();
-      held = 0;
+    // Each line goes out as it is found, as print_tree writes it, so that a tree of any size
+    // is never held whole.
+    std::string text;
+    walk_tree(files, start, [&io, &found, &text](std::string_view line) {
+      text.assign(line).append("\n");
+      io.con.write(text);
       found = true;
     });
-    found = found || !tree_lines.empty();
-    print_tree(io.con, tree_lines);
   }
   if (!found) {
     io.con.write("No such directory found.\n");

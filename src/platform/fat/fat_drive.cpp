@@ -73,11 +73,10 @@ std::optional<std::uint32_t> fat_drive::child_of(const std::string& upper) {
   }
   const subfolder_map& in_parent = *nodes_[parent].subfolders;
   const auto found = in_parent.find(upper);
-  std::optional<fat_directory> entered;
-  if (found != in_parent.end()) entered = volume_->enter(directory_, found->second);
   std::int64_t child = -1;
-  if (entered) {
-    nodes_.push_back({entered->clusters.back(), std::nullopt});
+  if (found != in_parent.end() && volume_->enter_in_place(directory_, found->second)) {
+    nodes_.push_back({directory_.clusters.back(), std::nullopt});
+    directory_.clusters.pop_back();  // walk_to takes the step
     child = static_cast<std::int64_t>(nodes_.size() - 1);
   }
   children_.emplace(std::move(key), child);
