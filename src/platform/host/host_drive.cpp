@@ -140,7 +140,8 @@ unique_fd open_below(int base, std::string_view path, int flags) {
 // Opens a folder for reading, or, where it may only be searched, for finding names in it.
 std::pair<unique_fd, bool> open_for_reading(int base, std::string_view path) {
   unique_fd fd = open_below(base, path, O_RDONLY);
-  if (fd.valid() || errno != EACCES) return {std::move(fd), fd.valid()};
+  const bool opened = fd.valid();
+  if (opened || errno != EACCES) return {std::move(fd), opened};
   return {open_below(base, path, O_PATH), false};
 }
 
@@ -189,6 +190,7 @@ host_drive::level& host_drive::open_level(std::size_t at) {
   if (fd.valid()) {
     target.fd = std::make_shared<const unique_fd>(std::move(fd));
     target.readable = readable;
+    target.read = false;
   }
   return target;
 }
