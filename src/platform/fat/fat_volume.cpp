@@ -64,8 +64,9 @@ bool fat_volume::enter_in_place(fat_directory& directory, const fat_entry& entry
   if (!is_directory_entry(entry) || directory.clusters.empty()) return false;
   const std::string_view name = entry.entry.name_view();
   if (name == "." || name == "..") {
-    if (name == ".." && !directory.is_root()) directory.clusters.pop_back();
-    return true;
+    std::optional<fat_directory> to = step_to_dot(directory, name);
+    if (to) directory = std::move(*to);
+    return to.has_value();
   }
   const std::uint32_t cluster = entry.first_cluster;
   const auto& path = directory.clusters;
