@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   const std::string mode = argc >= 3 ? argv[1] : "";
   const bool known = mode == "list" || mode == "tree" || mode == "dtree" || mode == "plist";
   if (!known || (mode == "plist") != (argc == 4) || argc > 4) {
-    std::fprintf(stderr, "usage: floor list|tree|dtree <folder> | floor plist <folder> <threads>\n");
+    std::fprintf(stderr,
+                 "usage: floor list|tree|dtree <folder> | floor plist <folder> <threads>\n");
     return 2;
   }
   const int fd = open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
