@@ -86,7 +86,8 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   if (asked == nullptr) return std::nullopt;
   // search_dir names a folder the way the listing's search does: followed by "\*.*".
   int search_drive = -1;
-  const std::optional<place> found = locate(std::string(search_dir) + "\\*.*", &search_drive);
+  const std::string pattern = std::string(search_dir) + "\\*.*";
+  const std::optional<place> found = locate(pattern, &search_drive);
   if (found && search_drive == index) return asked->free_space(split_folder_path(found->folders));
   return asked->free_space({});
 }
