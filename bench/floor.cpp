@@ -1,20 +1,34 @@
-// The floor a directory lister cannot go below: read a folder and stat every entry
-// (`floor list <folder>`), or walk a tree of folders the same way, passing over dot-names
-// (`floor tree <folder>`). Prints the count, so the work cannot be optimised away.
+// The floors a directory lister cannot go below, each printing its count so that the work
+// cannot be optimised away:
+//   floor list <folder>             read the folder and stat every entry
+//   floor plist <folder> <threads>  read all the names first, then stat them on <threads>
+//                                   threads, each taking the next slice of names
+//   floor tree <folder>             walk the tree of folders, stat every entry, pass over
+//                                   dot-names
+//   floor dtree <folder>            the same walk, told folders from files by d_type alone,
+//                                   with no stat at all (DT_UNKNOWN would need one)
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 unsigned long long entries = 0;
 
-void read_folder(int dir_fd, bool walk) {
+bool is_dot_or_dot_dot(const char* name) {
+  return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+void read_folder(int dir_fd, bool walk, bool by_type) {
   DIR* dir = fdopendir(dir_fd);
   if (dir == nullptr) {
     ::close(dir_fd);
@@ -22,25 +36,59 @@ void read_folder(int dir_fd, bool walk) {
   }
   while (const dirent* entry = readdir(dir)) {
     if (walk && entry->d_name[0] == '.') continue;
-    if (!walk && (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)) {
-      continue;
+    if (!walk && is_dot_or_dot_dot(entry->d_name)) continue;
+    bool is_dir = entry->d_type == DT_DIR;
+    if (!by_type || entry->d_type == DT_UNKNOWN) {
+      struct stat st;
+      if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      is_dir = S_ISDIR(st.st_mode);
     }
-    struct stat st;
-    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     ++entries;
-    if (walk && S_ISDIR(st.st_mode)) {
+    if (walk && is_dir) {
       const int child = openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (child >= 0) read_folder(child, true);
+      if (child >= 0) read_folder(child, true, by_type);
     }
   }
+  closedir(dir);
+}
+
+void read_folder_parallel(int dir_fd, int threads) {
+  DIR* dir = fdopendir(dir_fd);
+  if (dir == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    if (!is_dot_or_dot_dot(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  constexpr std::size_t slice = 256;
+  std::atomic<std::size_t> next{0};
+  std::atomic<unsigned long long> found{0};
+  const auto work = [&] {
+    unsigned long long mine = 0;
+    for (std::size_t from; (from = next.fetch_add(slice)) < names.size();) {
+      const std::size_t to = std::min(names.size(), from + slice);
+      for (std::size_t i = from; i < to; ++i) {
+        struct stat st;
+        if (fstatat(dirfd(dir), names[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) ++mine;
+      }
+    }
+    found += mine;
+  };
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  entries = found;
   closedir(dir);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: floor list|tree <folder>\n");
+  const std::string mode = argc >= 3 ? argv[1] : "";
+  const bool known = mode == "list" || mode == "tree" || mode == "dtree" || mode == "plist";
+  if (!known || (mode == "plist") != (argc == 4) || argc > 4) {
+    std::fprintf(stderr,
+                 "usage: floor list|tree|dtree <folder> | floor plist <folder> <threads>\n");
     return 2;
   }
   const int fd = open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -48,7 +96,11 @@ int main(int argc, char** argv) {
     std::perror(argv[2]);
     return 1;
   }
-  read_folder(fd, std::strcmp(argv[1], "tree") == 0);
+  if (mode == "plist") {
+    read_folder_parallel(fd, std::max(1, std::atoi(argv[3])));
+  } else {
+    read_folder(fd, mode != "list", mode == "dtree");
+  }
   std::printf("%llu\n", entries);
   return 0;
 }

@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
-# Times vux against a floor of its own and against peer tools, on fixtures made in a temporary
-# folder, and prints one table of medians, ratios to the floor and peak memory. The commands
+# Times vux against floors of its own and against peer tools, on fixtures made in a temporary
+# folder, and prints one table of medians, ratios to the floors and peak memory. The commands
 # of a fixture run in rounds (bench/interleave.cpp), so that the noise of a shared machine
 # falls on all of them alike.
 #
 #   bench/run.sh                    # everything (about half an hour on two cores)
 #   BENCH_FLAT="1000 100000" BENCH_TREE=5000 BENCH_RUNS=3 bench/run.sh
+#   taskset -c 0,1 bench/run.sh     # as on a machine of two cores
 #
 # BENCH_FLAT: sizes of the flat folders (0: none); BENCH_TREE: folders in the tree (0: none);
-# BENCH_FAT=0 leaves out the FAT images; BENCH_RUNS: timed rounds after a warm-up round
-# (six times as many for the quick FAT images);
-# BENCH_PEERS=0 times vux and the floor only; BENCH_DIR: where the fixtures go.
+# BENCH_FAT=0 leaves out the FAT images; BENCH_BIG_FAT=0 the sparse 30 GiB FAT32 image;
+# BENCH_COLD=0 the rows with the page cache dropped before every run (100,000 files and the
+# tree; they need root); BENCH_RUNS: timed rounds after a warm-up round (six times as many for
+# the quick FAT images), BENCH_COLD_RUNS those of the cold rows; BENCH_PEERS=0 times vux and
+# the floors only; BENCH_DIR: where the fixtures go.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 flat_sizes=${BENCH_FLAT:-"1000 10000 100000 1000000"}
 [ "$flat_sizes" = 0 ] && flat_sizes=""
 tree_size=${BENCH_TREE:-20000}
 with_fat=${BENCH_FAT:-1}
+with_big_fat=${BENCH_BIG_FAT:-1}
+with_cold=${BENCH_COLD:-1}
 runs=${BENCH_RUNS:-5}
+cold_runs=${BENCH_COLD_RUNS:-3}
 with_peers=${BENCH_PEERS:-1}
+cores=$(nproc)
+# As many threads as vux reads a large folder's statuses with: the parallel floor's.
+threads=$((cores < 8 ? cores : 8))
 
 "$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree
 
@@ -28,13 +37,15 @@ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVUX_TESTS=OFF -DVUX_SA
 cmake --build "$build" --target vux --parallel "$(nproc)" >/dev/null
 vux="$build/vux"
 for tool in make_fixture floor pty_bytes interleave; do
-  g++ -std=c++20 -O2 -o "$build/$tool" "$repo/bench/$tool.cpp" -lutil
+  g++ -std=c++20 -O2 -pthread -o "$build/$tool" "$repo/bench/$tool.cpp" -lutil
 done
 
 work=${BENCH_DIR:-$(mktemp -d)}
 trap 'rm -rf "$work"' EXIT
 results="$work/results.txt"
+notes="$work/notes.txt"
 : >"$results"
+: >"$notes"
 export MTOOLS_SKIP_CHECK=1
 unset VUXVIEW
 
@@ -43,28 +54,35 @@ peak_mb() {  # peak resident memory of one run, in MB
     awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }'
 }
 
-# time_group <rounds> <fixture label> <label> <command> [<label> <command> ...]
-# The first command is the one the others are measured against. Commands run in rounds, one
-# run of each a round, so that a noisy machine slows them alike.
+# time_group <rounds> <fixture label> <second floor> <label> <command> [<label> <command> ...]
+# The first command is the floor the others are measured against; <second floor> is the
+# index of another command they are measured against too, or "-". Commands run in rounds, one
+# run of each a round, so that a noisy machine slows them alike. With cold=1 the page cache is
+# dropped before every run, and peak memory is not measured.
 time_group() {
-  local rounds=$1 fixture=$2
-  shift 2
+  local rounds=$1 fixture=$2 second=$3
+  shift 3
   local labels=() commands=()
   while [ $# -gt 0 ]; do
     labels+=("$1")
     commands+=("$2")
     shift 2
   done
-  local medians
-  mapfile -t medians < <("$build/interleave" "$rounds" "${commands[@]}")
+  local medians flags=()
+  [ "${cold:-0}" = 1 ] && flags=(--cold)
+  mapfile -t medians < <("$build/interleave" "${flags[@]}" "$rounds" "${commands[@]}")
   local i
   for i in "${!commands[@]}"; do
-    local memory
+    local memory=- against_second=-
     # shellcheck disable=SC2086
-    memory=$(peak_mb ${commands[$i]})
-    printf '%-22s %-28s %10.1f %8.2fx %9s\n' "$fixture" "${labels[$i]}" "${medians[$i]}" \
-      "$(awk -v m="${medians[$i]}" -v f="${medians[0]}" 'BEGIN { print m / f }')" "$memory" \
-      >>"$results"
+    [ "${cold:-0}" = 1 ] || memory=$(peak_mb ${commands[$i]})
+    if [ "$second" != - ]; then
+      against_second=$(awk -v m="${medians[$i]}" -v f="${medians[$second]}" \
+        'BEGIN { printf "%.2fx", m / f }')
+    fi
+    printf '%-24s %-28s %10.1f %8.2fx %9s %9s\n' "$fixture" "${labels[$i]}" "${medians[$i]}" \
+      "$(awk -v m="${medians[$i]}" -v f="${medians[0]}" 'BEGIN { print m / f }')" \
+      "$against_second" "$memory" >>"$results"
   done
 }
 
@@ -86,21 +104,36 @@ check_listing() {
   rm -f "$out"
 }
 
+# Whether the page cache may be dropped here; says so once where it may not.
+can_drop_caches() {
+  [ "$with_cold" = 1 ] || return 1
+  if "$build/interleave" --cold 1 true >/dev/null 2>&1; then return 0; fi
+  echo "cold rows left out: the page cache cannot be dropped here (it needs root)" >>"$notes"
+  with_cold=0
+  return 1
+}
+
 for size in $flat_sizes; do
   dir="$work/flat$size"
   echo "making a folder of $size files" >&2
   "$build/make_fixture" flat "$dir" "$size"
   check_listing "$dir" "$size"
-  args=(floor "$build/floor list $dir"
-        "vux -p" "$vux -p -l1000000 D:"
-        "vux (by name)" "$vux -l1000000 D:"
-        "vux -S" "$vux -S -l1000000 D:")
+  floors=(floor "$build/floor list $dir"
+          "floor, $threads threads" "$build/floor plist $dir $threads")
+  listings=("vux -p" "$vux -p -l1000000 D:"
+            "vux (by name)" "$vux -l1000000 D:")
+  args=("${floors[@]}" "${listings[@]}" "vux -S" "$vux -S -l1000000 D:")
   if [ "$with_peers" = 1 ]; then
     args+=("ls -l -U" "ls -l -U $dir" "ls -l" "ls -l $dir" "exa -l" "exa -l $dir"
            "lsd -l" "lsd -l $dir")
   fi
   echo "timing the folder of $size files" >&2
-  VUX_DRIVE_D=$dir time_group "$runs" "flat $size" "${args[@]}"
+  VUX_DRIVE_D=$dir time_group "$runs" "flat $size" 1 "${args[@]}"
+  if [ "$size" = 100000 ] && can_drop_caches; then
+    echo "timing the folder of $size files, cold" >&2
+    VUX_DRIVE_D=$dir cold=1 time_group "$cold_runs" "flat $size, cold" 1 \
+      "${floors[@]}" "${listings[@]}" "ls -l" "ls -l $dir"
+  fi
   rm -rf "$dir"
 done
 
@@ -108,12 +141,17 @@ if [ "$tree_size" -gt 0 ]; then
   dir="$work/tree"
   echo "making a tree of $tree_size folders" >&2
   "$build/make_fixture" tree "$dir" "$tree_size"
-  args=(floor "$build/floor tree $dir" "vux -t" "$vux -t D:")
+  args=(floor "$build/floor tree $dir" "floor, d_type" "$build/floor dtree $dir"
+        "vux -t" "$vux -t D:")
   if [ "$with_peers" = 1 ]; then
     args+=("tree -d" "tree -d $dir" "find -type d" "find $dir -type d")
   fi
   echo "timing the tree" >&2
-  VUX_DRIVE_D=$dir time_group "$runs" "tree $tree_size" "${args[@]}"
+  VUX_DRIVE_D=$dir time_group "$runs" "tree $tree_size" 1 "${args[@]}"
+  if can_drop_caches; then
+    echo "timing the tree, cold" >&2
+    VUX_DRIVE_D=$dir cold=1 time_group "$cold_runs" "tree $tree_size, cold" 1 "${args[@]}"
+  fi
 fi
 
 if [ "$with_fat" = 1 ]; then
@@ -131,8 +169,24 @@ if [ "$with_fat" = 1 ]; then
           "vux A: (by name)" "$vux -l1000000 A:"
           "vux -t A:\\" "$vux -t A:")
     echo "timing the FAT$fat image" >&2
-    VUX_DRIVE_A=$image time_group $((runs * 6)) "FAT$fat 5000" "${args[@]}"
+    VUX_DRIVE_A=$image time_group $((runs * 6)) "FAT$fat 5000" - "${args[@]}"
   done
+fi
+
+# A large FAT32 of 4 KB clusters (7.86 million), sparse, with one file in one folder: the time
+# goes to counting the free clusters, which VUX reads from the FAT (mdir from the FSInfo
+# sector, which may be stale).
+if [ "$with_big_fat" = 1 ]; then
+  image="$work/fat32-30g.img"
+  echo "making a sparse FAT32 image of 30 GiB" >&2
+  mkfs.fat -C -F 32 -S 512 -s 8 "$image" $((30 * 1024 * 1024)) >/dev/null
+  echo one >"$work/one.txt"
+  mmd -i "$image" ::/DIR
+  mcopy -i "$image" "$work/one.txt" ::/DIR/ONE.TXT
+  echo "timing the 30 GiB FAT32 image" >&2
+  VUX_DRIVE_A=$image time_group $((runs * 6)) "FAT32 30 GiB, one file" - \
+    "mdir" "mdir -i $image ::/DIR" "vux A:\\DIR\\" "$vux -l1000000 A:\\DIR\\"
+  rm -f "$image"
 fi
 
 # One Down in the full-screen views against a page (a full redraw).
@@ -142,13 +196,13 @@ redraw_bytes() {
   "$build/pty_bytes" 25 pgdn down down -- "$@" |
     awk -v label="$label" '
       $1 == "pgdn" { page = $2 } $1 == "down" { down = $2 }
-      END { printf "%-22s %-28s %10s %8s %9s\n", "terminal 80x25", label,
+      END { printf "%-24s %-28s %10s %8s %9s\n", "terminal 80x25", label,
             down " B", page " B", sprintf("%.2f", down / page) }'
 }
 dir="$work/view"
 "$build/make_fixture" flat "$dir" 1000
 {
-  printf '\n%-22s %-28s %10s %8s %9s\n' "" "" "one Down" "one PgDn" "ratio"
+  printf '\n%-24s %-28s %10s %8s %9s\n' "" "" "one Down" "one PgDn" "ratio"
   VUX_DRIVE_D=$dir redraw_bytes "viewer (vux -v)" "$vux" -v D:
   if [ "$tree_size" -gt 0 ]; then
     VUX_DRIVE_D="$work/tree" redraw_bytes "tree browser (vux -t -v)" "$vux" -t -v D:
@@ -156,6 +210,9 @@ dir="$work/view"
 } >>"$results"
 
 echo
-echo "vux benchmark, $(date +%F), $(nproc) cores, $(uname -r); medians of $runs rounds"
-printf '%-22s %-28s %10s %9s %9s\n' fixture command "median ms" "x floor" "peak MB"
+echo "vux benchmark, $(date +%F), $cores cores (the parallel floor and vux's status reads on" \
+  "$threads threads), $(uname -r); medians of $runs rounds, $cold_runs for the cold rows"
+printf '%-24s %-28s %10s %9s %9s %9s\n' fixture command "median ms" "x floor" "x floor 2" \
+  "peak MB"
 cat "$results"
+cat "$notes"

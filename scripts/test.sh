@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds vux and its tests into build-test/ with warnings as errors and AddressSanitizer and
-# UndefinedBehaviorSanitizer, then runs every test. The program that run.sh builds, in build/,
-# is left alone.
+# UndefinedBehaviorSanitizer, then runs every test; then builds the unit tests once more with
+# ThreadSanitizer into build-tsan/ and runs those that read folders, whose statuses are read
+# on threads. The program that run.sh builds, in build/, is left alone.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build-test"
@@ -13,3 +14,8 @@ cmake -S "$repo" -B "$build" -DVUX_TESTS=ON -DVUX_WERROR=ON -DVUX_SANITIZE=ON >/
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+cmake -S "$repo" -B "$repo/build-tsan" -DVUX_TESTS=ON -DVUX_WERROR=ON -DVUX_TSAN=ON >/dev/null
+cmake --build "$repo/build-tsan" --target vux_unit_tests --parallel "$(nproc)"
+"$repo/build-tsan/tests/vux_unit_tests" --gtest_brief=1 \
+  --gtest_filter='status_*:host_drive*:drive_table*:folder_cache*'

@@ -5,6 +5,7 @@
 #include "platform/host/host_platform.h"
 
 int main(int argc, char** argv) {
+  vux::host_platform::tune_memory();
   vux::host_platform::install_signal_handlers();
   vux::host_platform host;
   const std::vector<std::string> args(argv, argv + argc);

@@ -11,6 +11,14 @@
 
 namespace vux {
 
+/// What the caller of a search reads of each entry.
+enum class find_detail {
+  full,
+  // The name and the directory, hidden and system bits alone, as a tree walk needs them: a
+  // drive that can tell those without reading each entry's status leaves the rest zero.
+  kinds,
+};
+
 /// One drive: a host folder or a disk image. Paths come as folder names below the drive's
 /// root, free of "." and ".." (empty for the root); each is matched in its parent as the
 /// drive's names are matched.
@@ -25,6 +33,12 @@ class dos_drive {
 
   /// Why the last open_search gave nothing: path_not_found unless the drive knows better.
   virtual find_error open_error() const { return find_error::path_not_found; }
+
+  /// The same search of the folder that `path` names, a folder path (platform/folder_path.h).
+  /// A drive that remembers the path it walked last walks a path that begins the same way
+  /// from where the two part, so that a walk of a deep tree stays linear in its text. By
+  /// default the names are split apart and handed to open_search, and `detail` is not used.
+  virtual std::unique_ptr<find_search> open_search_at(std::string_view path, find_detail detail);
 
   /// The free space of the volume that holds the folder `folders` names, or of the drive's
   /// root when there is no such folder. Nothing when neither can be asked.
@@ -49,7 +63,8 @@ class drive_set {
     return false;
   }
 
-  /// The current directory of drive `index` as 8.3 names below its root. Never fails.
+  /// The current directory of drive `index` as 8.3 names below its root, the same on every
+  /// call. Never fails.
   virtual std::span<const std::string> current_folders(int index) = 0;
 
   /// What the host path names, as dos_files::host_path_kind tells it.

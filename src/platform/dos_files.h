@@ -74,6 +74,14 @@ class dos_files {
   /// why not.
   virtual bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) = 0;
 
+  /// As find_first, for a caller that reads only the names of the entries and their
+  /// directory, hidden and system bits (a tree walk): a file system that tells those without
+  /// reading each entry's status leaves the rest zero. By default the same as find_first.
+  virtual bool find_first_kinds(std::string_view path, std::uint8_t attr_mask,
+                                find_record& record) {
+    return find_first(path, attr_mask, record);
+  }
+
   /// Delivers the next entry of the search that `record` holds; false at its end.
   virtual bool find_next(find_record& record) = 0;
 

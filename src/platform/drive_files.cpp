@@ -1,8 +1,8 @@
 #include "platform/drive_files.h"
 
 #include "platform/ascii.h"
-#include "platform/dos_path.h"
 #include "platform/find_filter.h"
+#include "platform/folder_path.h"
 
 namespace vux {
 namespace {
@@ -37,13 +37,19 @@ class filtered_search final : public find_search {
 
 }  // namespace
 
+std::string_view drive_files::current_path(int index) {
+  std::optional<std::string>& known = current_paths_[static_cast<std::size_t>(index)];
+  if (!known) known = join_folder_path(drives_->current_folders(index));
+  return *known;
+}
+
 std::optional<drive_files::place> drive_files::locate(std::string_view path, int* drive_index,
                                                       find_error* error) {
   const auto fail = [error](find_error why) -> std::optional<place> {
     if (error != nullptr) *error = why;
     return std::nullopt;
   };
-  std::optional<dos_path> parsed = parse_dos_path(path);
+  const std::optional<dos_path> parsed = split_dos_path(path);
   if (!parsed) {
     // What stands before a colon is meant for a drive letter.
     const bool bad_drive = path.size() >= 2 && path[1] == ':' &&
@@ -57,23 +63,34 @@ std::optional<drive_files::place> drive_files::locate(std::string_view path, int
     return fail(drives_->unreadable(index) ? find_error::unreadable_image
                                            : find_error::invalid_drive);
   }
-  const std::span<const std::string> start =
-      parsed->absolute ? std::span<const std::string>() : drives_->current_folders(index);
-  return place{drive, join_folders(start, std::move(parsed->folders)), parsed->last};
+  const std::string_view start = parsed->absolute ? std::string_view() : current_path(index);
+  const std::optional<std::string_view> folders = paths_.build(start, parsed->folders);
+  if (!folders) return fail(find_error::path_not_found);
+  return place{drive, *folders, parsed->last};
 }
 
-bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) {
+bool drive_files::start_search(std::string_view path, std::uint8_t attr_mask, find_detail detail,
+                               find_record& record) {
   record.search.reset();
   record.error = find_error::no_more_files;
   const std::optional<place> found = locate(path, nullptr, &record.error);
   if (!found) return false;
-  std::unique_ptr<find_search> source = found->drive->open_search(found->folders);
+  std::unique_ptr<find_search> source = found->drive->open_search_at(found->folders, detail);
   if (!source) {
     record.error = found->drive->open_error();
     return false;
   }
   record.search = std::make_unique<filtered_search>(std::move(source), found->last, attr_mask);
   return find_next(record);
+}
+
+bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) {
+  return start_search(path, attr_mask, find_detail::full, record);
+}
+
+bool drive_files::find_first_kinds(std::string_view path, std::uint8_t attr_mask,
+                                   find_record& record) {
+  return start_search(path, attr_mask, find_detail::kinds, record);
 }
 
 bool drive_files::find_next(find_record& record) {
@@ -87,8 +104,9 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   if (asked == nullptr) return std::nullopt;
   // search_dir names a folder the way the listing's search does: followed by "\*.*".
   int search_drive = -1;
-  const std::optional<place> found = locate(std::string(search_dir) + "\\*.*", &search_drive);
-  if (found && search_drive == index) return asked->free_space(found->folders);
+  const std::string pattern = std::string(search_dir) + "\\*.*";
+  const std::optional<place> found = locate(pattern, &search_drive);
+  if (found && search_drive == index) return asked->free_space(split_folder_path(found->folders));
   return asked->free_space({});
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/dos_drive.h"
 #include "platform/dos_files.h"
+#include "platform/dos_path.h"
 
 namespace vux {
 
@@ -19,6 +20,8 @@ class drive_files final : public dos_files {
   explicit drive_files(std::unique_ptr<drive_set> drives) : drives_(std::move(drives)) {}
 
   bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) override;
+  bool find_first_kinds(std::string_view path, std::uint8_t attr_mask,
+                        find_record& record) override;
   bool find_next(find_record& record) override;
   std::optional<disk_space> get_disk_free_space(std::optional<int> drive,
                                                 std::string_view search_dir) override;
@@ -27,18 +30,25 @@ class drive_files final : public dos_files {
   host_folder_place dos_folder_of(std::string_view host_folder) override;
 
  private:
+  // Where a path leads; the views are valid until the next call of locate.
   struct place {
     dos_drive* drive = nullptr;
-    std::vector<std::string> folders;
-    std::string last;
+    std::string_view folders;  // a folder path
+    std::string_view last;
   };
 
   // The drive and folders a path leads to; nothing for an invalid path or drive, and then
   // `error` says which.
   std::optional<place> locate(std::string_view path, int* drive_index = nullptr,
                               find_error* error = nullptr);
+  bool start_search(std::string_view path, std::uint8_t attr_mask, find_detail detail,
+                    find_record& record);
+  // The folder path of the current directory of drive `index`.
+  std::string_view current_path(int index);
 
   std::unique_ptr<drive_set> drives_;
+  folder_path_builder paths_;
+  std::array<std::optional<std::string>, 26> current_paths_;
 };
 
 }  // namespace vux

@@ -16,7 +16,7 @@ constexpr int max_tail_digits = 7;  // "~" and seven digits fill the eight chara
 
 constexpr std::array<bool, 256> refused_table = [] {
   std::array<bool, 256> refused{};
-  for (std::size_t c = 0; c < refused.size(); ++c) refused[c] = c < 32 || c > 127;
+  for (std::size_t c = 0; c < refused.size(); ++c) refused[c] = c < 32 || c >= 127;
   for (const char c : std::string_view("\"*+,/:;<=>?[\\]| ."))
     refused[static_cast<unsigned char>(c)] = true;
   return refused;

@@ -32,6 +32,7 @@ TEST(short_names, valid_short_names) {
       {"x~1", true},        {"$#!{}.`'@", true},    {"ABCDEFGHI", false}, {"A.BCDE", false},
       {"A.", false},        {".git", false},        {"a.b.c", false},     {"my file", false},
       {"a+b", false},       {"caf\xc3\xa9", false}, {"tab\t", false},     {"a[1]", false},
+      {"del\x7f", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_valid_short_name(c.name), c.valid) << c.name;
 }
@@ -41,23 +42,15 @@ TEST(short_names, one_name_alone) {
     std::string host;
     const char* dos;
   } cases[] = {
-      {"readme.txt", "README.TXT"},
-      {"Makefile", "MAKEFILE"},
-      {"CMakeLists.txt", "CMAKEL~1.TXT"},
-      {".git", "GIT~1"},
-      {"x.backup.old", "X~1.OLD"},
-      {"a+b=c.txt", "A_B_C~1.TXT"},
-      {"my file.txt", "MYFILE~1.TXT"},
-      {"  spaced  out .md", "SPACED~1.MD"},
-      {"caf\xc3\xa9.txt", "CAF__~1.TXT"},
-      {"\xff\xfe", "__~1"},
-      {"line\nbreak", "LINE_B~1"},
-      {"a:b\\c*d?.e|f", "A_B_C_~1.E_F"},
-      {"name.", "NAME~1"},
-      {"abc.defg", "ABC~1.DEF"},
-      {"...", "_~1"},
-      {"..hidden.tar.gz", "HIDDEN~1.GZ"},
-      {std::string(255, 'q'), "QQQQQQ~1"},
+      {"readme.txt", "README.TXT"},       {"Makefile", "MAKEFILE"},
+      {"CMakeLists.txt", "CMAKEL~1.TXT"}, {".git", "GIT~1"},
+      {"x.backup.old", "X~1.OLD"},        {"a+b=c.txt", "A_B_C~1.TXT"},
+      {"my file.txt", "MYFILE~1.TXT"},    {"  spaced  out .md", "SPACED~1.MD"},
+      {"caf\xc3\xa9.txt", "CAF__~1.TXT"}, {"\xff\xfe", "__~1"},
+      {"line\nbreak", "LINE_B~1"},        {"del\x7f.txt", "DEL_~1.TXT"},
+      {"a:b\\c*d?.e|f", "A_B_C_~1.E_F"},  {"name.", "NAME~1"},
+      {"abc.defg", "ABC~1.DEF"},          {"...", "_~1"},
+      {"..hidden.tar.gz", "HIDDEN~1.GZ"}, {std::string(255, 'q'), "QQQQQQ~1"},
   };
   for (const auto& c : cases) EXPECT_EQ(short_names_of({c.host})[c.host], c.dos) << c.host;
 }

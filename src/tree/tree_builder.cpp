@@ -1,17 +1,12 @@
 #include "tree/tree_builder.h"
 
 #include <algorithm>
-#include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "tree/tree_browser.h"
 
 namespace vux {
 namespace {
-
-// A branch whose path outgrows what any host can open ends there instead of failing deeper.
-constexpr std::size_t longest_walk_path = 4096;
 
 // A damaged disk can hold one name twice; both would lead to the same folder, and a chain of
 // such folders would double the walk at every level. Keeps the first of each name.
@@ -23,37 +18,65 @@ void drop_repeated_names(std::vector<std::string>& names) {
   std::erase_if(names, [&seen](const std::string& name) { return !seen.insert(name).second; });
 }
 
-}  // namespace
-
-std::string tree_line(const std::string& path, int depth) {
-  const auto indent = static_cast<std::size_t>(std::max(1, 3 * depth));
-  std::string line;
-  line.reserve(indent + path.size());
-  line.append(indent, ' ').append(path);
-  return line;
+// The directories in the folder `path` that the walk goes into, in the folder's order;
+// nothing when it cannot be searched, and then `error` says why. The search is over before
+// the walk goes down, so that one folder is open at a time however deep the tree is.
+std::optional<std::vector<std::string>> subdirectories(dos_files& files, const std::string& path,
+                                                       std::string& pattern, find_error& error) {
+  pattern.assign(path).append("\\*.*");
+  find_record record;
+  if (!files.find_first_kinds(pattern, attr_directory, record)) {
+    error = record.error;
+    return std::nullopt;
+  }
+  std::vector<std::string> children;
+  do {
+    const file_entry& entry = record.entry;
+    if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
+    children.emplace_back(entry.name_view());
+  } while (files.find_next(record));
+  drop_repeated_names(children);
+  return children;
 }
 
-std::optional<find_error> walk_tree(dos_files& files, const std::string& path, int depth,
-                                    std::vector<std::string>& tree_lines) {
-  // The children are gathered before going down, so that only one folder is open at a time
-  // however deep the tree is.
-  std::vector<std::string> children;
-  {
-    find_record record;
-    if (!files.find_first(path + "\\*.*", attr_directory, record)) return record.error;
-    do {
-      const file_entry& entry = record.entry;
-      if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
-      children.emplace_back(entry.name_view());
-    } while (files.find_next(record));
-  }
-  tree_lines.push_back(tree_line(path, depth));
-  drop_repeated_names(children);
-  std::string child;
-  for (const std::string& name : children) {
-    child.assign(path).append("\\").append(name);
-    if (child.size() > longest_walk_path) continue;
-    walk_tree(files, child, depth + 1, tree_lines);
+}  // namespace
+
+void make_tree_line(std::string_view path, std::size_t depth, std::string& line) {
+  line.assign(std::max<std::size_t>(1, 3 * depth), ' ').append(path);
+}
+
+std::optional<find_error> walk_tree(dos_files& files, const std::string& start,
+                                    const std::function<void(std::string_view line)>& add_line) {
+  // One level for each folder on the way down: the folders still to walk below it.
+  struct level {
+    std::vector<std::string> children;
+    std::size_t next = 0;
+    std::size_t path_size = 0;  // of the folder's own path
+  };
+  std::vector<level> levels;
+  // Kept from folder to folder: in a deep tree each is as long as a deep path.
+  std::string path = start;
+  std::string pattern;
+  std::string line;
+  find_error error = find_error::no_more_files;
+  const auto enter = [&] {
+    std::optional<std::vector<std::string>> children = subdirectories(files, path, pattern, error);
+    if (!children) return false;
+    make_tree_line(path, levels.size(), line);
+    add_line(line);
+    levels.push_back({std::move(*children), 0, path.size()});
+    return true;
+  };
+  if (!enter()) return error;
+  while (!levels.empty()) {
+    level& at = levels.back();
+    if (at.next == at.children.size()) {
+      levels.pop_back();
+      continue;
+    }
+    path.resize(at.path_size);
+    path.append("\\").append(at.children[at.next++]);
+    enter();
   }
   return std::nullopt;
 }
@@ -65,18 +88,25 @@ tree_result run_tree_mode(const std::string& tree_root, bool view_mode, dos_file
   start = tree_root.empty() ? files.current_directory() : tree_root;
   if (!start.empty() && start.back() == '\\') start.pop_back();
   std::vector<std::string> tree_lines;
-  const std::optional<find_error> start_error = walk_tree(files, start, 0, tree_lines);
-  if (tree_lines.empty()) {
+  std::optional<find_error> start_error;
+  if (view_mode) {
+    start_error = walk_tree(
+        files, start, [&tree_lines](std::string_view line) { tree_lines.emplace_back(line); });
+  } else {
+    // Each line goes out as it is found, so that a tree of any size is never held whole.
+    std::string text;
+    start_error = walk_tree(files, start, [&io, &text](std::string_view line) {
+      text.assign(line).append("\n");
+      io.con.write(text);
+    });
+  }
+  if (start_error) {
     io.con.write("No such directory found.\n");
     // A start that holds nothing at all is no failure: it was read.
-    if (start_error && *start_error != find_error::no_more_files) result.failure = start_error;
+    if (*start_error != find_error::no_more_files) result.failure = start_error;
     return result;
   }
-  if (!view_mode) {
-    print_tree(io.con, tree_lines);
-    return result;
-  }
-  result.picked = browse_tree(io, tree_lines);
+  if (view_mode) result.picked = browse_tree(io, tree_lines);
   return result;
 }
 

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace vux::testing {
@@ -20,6 +23,32 @@ std::string vux_binary() {
   return "build/vux";
 #endif
 }
+
+namespace {
+
+// chdir to `path`, a piece at a time when it is longer than one call takes. Runs in the
+// child between fork and exec, so it allocates nothing.
+bool change_directory(const char* path) {
+  if (::chdir(path) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  char piece[PATH_MAX];
+  while (*path != '\0') {
+    std::size_t length = std::strlen(path);
+    if (length >= sizeof piece) {
+      length = sizeof piece - 1;
+      while (length > 0 && path[length] != '/') --length;
+      if (length == 0) return false;
+    }
+    std::memcpy(piece, path, length);
+    piece[length] = '\0';
+    if (::chdir(piece) != 0) return false;
+    path += length;
+    while (*path == '/') ++path;
+  }
+  return true;
+}
+
+}  // namespace
 
 program_result run_vux_program(const program_call& call) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
@@ -44,13 +73,16 @@ program_result run_vux_program(const program_call& call) {
     setsid();
     for (const auto& [name, value] : call.env) setenv(name.c_str(), value.c_str(), 1);
     for (const auto& name : call.unset_env) unsetenv(name.c_str());
-    if (!call.working_dir.empty() && chdir(call.working_dir.c_str()) != 0) _exit(126);
+    if (!call.working_dir.empty() && !change_directory(call.working_dir.c_str())) _exit(126);
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
+  // Output taken piece by piece may run to gigabytes: fewer, larger pieces.
+  if (call.take_output) fcntl(out_pipe[0], F_SETPIPE_SZ, 1 << 20);
+  std::vector<char> buffer(call.take_output ? 1 << 20 : 1 << 16);
 
   program_result result;
   std::size_t input_at = 0;
@@ -73,12 +105,14 @@ program_result run_vux_program(const program_call& call) {
       if (errno == EINTR) continue;
       break;
     }
-    char buffer[65536];
     for (int i = 0; i < 2; ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        (i == 0 ? result.output : result.errors).append(buffer, static_cast<std::size_t>(got));
+      const ssize_t got = read(fds[i].fd, buffer.data(), buffer.size());
+      if (got > 0 && i == 0 && call.take_output) {
+        call.take_output(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+      } else if (got > 0) {
+        (i == 0 ? result.output : result.errors)
+            .append(buffer.data(), static_cast<std::size_t>(got));
       } else {
         (i == 0 ? out_open : err_open) = false;
       }
@@ -98,8 +132,10 @@ program_result run_vux_program(const program_call& call) {
   close(err_pipe[0]);
   sigaction(SIGPIPE, &previous, nullptr);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  result.peak_kilobytes = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vux::testing {
 
 struct program_result {
-  std::string output;  // standard output
+  std::string output;  // standard output, unless program_call::take_output took it
   std::string errors;  // standard error
   int exit_code = -1;  // -1 when ended by a signal
   int signal = 0;
+  long peak_kilobytes = 0;  // the program's peak resident memory
 };
 
 struct program_call {
@@ -18,7 +21,10 @@ struct program_call {
   std::string input;                       // standard input; closed after it
   std::map<std::string, std::string> env;  // set over the test's own environment
   std::vector<std::string> unset_env;
-  std::string working_dir;  // empty: the test's own
+  std::string working_dir;  // empty: the test's own; may be deeper than a path can name
+  // When set, takes standard output piece by piece as it comes, in place of
+  // program_result::output.
+  std::function<void(std::string_view)> take_output;
 };
 
 /// Runs the built vux with pipes for its standard input, output and error, no terminal.

@@ -26,6 +26,8 @@ class fat_table {
   std::uint64_t count_free_clusters();
 
  private:
+  // The same for the `count` clusters from `first`, one entry at a time.
+  std::uint64_t count_free_entries(std::uint32_t first, std::uint32_t count);
   std::optional<std::uint32_t> entry(std::uint32_t cluster);
   const std::vector<std::uint8_t>* block(std::uint64_t index);
 

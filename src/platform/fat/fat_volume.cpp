@@ -55,25 +55,34 @@ std::optional<fat_directory> fat_volume::lookup_directory(const fat_directory& p
 
 std::optional<fat_directory> fat_volume::enter(const fat_directory& parent,
                                                const fat_entry& entry) {
-  if (!is_directory_entry(entry) || parent.clusters.empty()) return std::nullopt;
+  fat_directory child = parent;
+  if (!enter_in_place(child, entry)) return std::nullopt;
+  return child;
+}
+
+bool fat_volume::enter_in_place(fat_directory& directory, const fat_entry& entry) {
+  if (!is_directory_entry(entry) || directory.clusters.empty()) return false;
   const std::string_view name = entry.entry.name_view();
-  if (name == "." || name == "..") return step_to_dot(parent, name);
+  if (name == "." || name == "..") {
+    std::optional<fat_directory> to = step_to_dot(directory, name);
+    if (to) directory = std::move(*to);
+    return to.has_value();
+  }
   const std::uint32_t cluster = entry.first_cluster;
-  const auto& path = parent.clusters;
+  const auto& path = directory.clusters;
   // A directory that holds itself or one above it would make the tree endless.
   if (!geometry_.is_cluster(cluster) ||
       std::find(path.begin(), path.end(), cluster) != path.end()) {
-    return std::nullopt;
+    return false;
   }
   const std::pair<std::uint32_t, std::string> way{path.back(), std::string(name)};
   if (const auto known = entered_by_.find(cluster); known != entered_by_.end()) {
-    if (known->second != way) return std::nullopt;
+    if (known->second != way) return false;
   } else {
     entered_by_.emplace(cluster, way);
   }
-  fat_directory child = parent;
-  child.clusters.push_back(cluster);
-  return child;
+  directory.clusters.push_back(cluster);
+  return true;
 }
 
 std::optional<fat_directory> fat_volume::step_to_dot(const fat_directory& parent,

@@ -47,6 +47,10 @@ class fat_volume {
   /// and answers as `lookup_directory`, without reading `parent` again.
   std::optional<fat_directory> enter(const fat_directory& parent, const fat_entry& entry);
 
+  /// The same, `directory` walking on in place, so that a deep path is not copied at every
+  /// level: false, with `directory` as it was, where enter gives nothing.
+  bool enter_in_place(fat_directory& directory, const fat_entry& entry);
+
   /// Total and free clusters (free ones counted in the FAT), bytes per sector and sectors
   /// per cluster. Counted once, since the volume does not change.
   disk_space free_space();

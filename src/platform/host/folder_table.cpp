@@ -25,11 +25,17 @@ int compare_folded(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-folder_table::folder_table(name_list names, std::vector<unsigned char> types, std::time_t modified)
-    : names_(std::move(names)),
-      types_(std::move(types)),
-      shorts_(assign_short_names(names_)),
-      modified_(modified) {}
+folder_table::folder_table(name_list names, std::vector<unsigned char> types,
+                           std::optional<std::time_t> modified)
+    : folder_table(std::move(names), std::move(types), modified, without_short_names{}) {
+  make_short_names();
+}
+
+folder_table::folder_table(name_list names, std::vector<unsigned char> types,
+                           std::optional<std::time_t> modified, without_short_names)
+    : names_(std::move(names)), types_(std::move(types)), modified_(modified) {}
+
+void folder_table::make_short_names() { shorts_ = assign_short_names(names_); }
 
 void folder_table::build_lookup() const {
   for (std::uint32_t i = 0; i < names_.size(); ++i) {
@@ -85,7 +91,9 @@ std::optional<std::size_t> folder_table::find_host(std::string_view host) const 
   return std::nullopt;
 }
 
-std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_t>& buffer) {
+std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_t>& buffer,
+                                                bool with_status,
+                                                const names_read_hook& names_read) {
   // Straight from the descriptor: no second descriptor and no checks a DIR stream would make.
   constexpr std::size_t buffer_bytes = 32 * 1024;
   buffer.resize(buffer_bytes / 8);
@@ -117,9 +125,17 @@ std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_
     names.shrink_to_fit();
     types.shrink_to_fit();
   }
-  struct stat st {};  // stays zero, and so dated 1980, when it cannot be read
-  ::fstat(fd, &st);
-  return std::make_shared<const folder_table>(std::move(names), std::move(types), st.st_mtime);
+  std::optional<std::time_t> modified;
+  if (with_status) {
+    struct stat st {};  // stays zero, and so dated 1980, when it cannot be read
+    ::fstat(fd, &st);
+    modified = st.st_mtime;
+  }
+  auto table = std::make_shared<folder_table>(std::move(names), std::move(types), modified,
+                                              folder_table::without_short_names{});
+  if (names_read) names_read(table);
+  table->make_short_names();
+  return table;
 }
 
 }  // namespace vux

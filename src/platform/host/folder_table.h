@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -17,10 +18,17 @@ namespace vux {
 class folder_table {
  public:
   /// REQUIRES: `types` has one element per name; no name is "." or "..".
-  folder_table(name_list names, std::vector<unsigned char> types, std::time_t modified = 0);
+  folder_table(name_list names, std::vector<unsigned char> types,
+               std::optional<std::time_t> modified = std::nullopt);
 
-  /// When the folder itself was last changed, as it was when read; 0 when unknown.
-  std::time_t modified() const { return modified_; }
+  // The same, the 8.3 names left to make_short_names.
+  struct without_short_names {};
+  folder_table(name_list names, std::vector<unsigned char> types,
+               std::optional<std::time_t> modified, without_short_names);
+  void make_short_names();
+
+  /// When the folder itself was last changed, as it was when read; nothing when not read.
+  std::optional<std::time_t> modified() const { return modified_; }
 
   std::size_t size() const { return names_.size(); }
   std::string_view host_name(std::size_t i) const { return names_[i]; }
@@ -42,17 +50,25 @@ class folder_table {
   name_list names_;
   std::vector<unsigned char> types_;
   std::vector<short_name> shorts_;
-  std::time_t modified_;
+  std::optional<std::time_t> modified_;
   // Sorted indices, built on the first lookup: most folders are only listed.
   mutable std::vector<std::uint32_t> by_short_;
   mutable std::vector<std::uint32_t> by_folded_;
   mutable bool lookup_built_ = false;
 };
 
-/// Reads the folder open on `fd`, which stays open, and its own status. Nothing when it cannot
-/// be read whole.
+/// Called with a table whose names and types are read, before its 8.3 names are made; its
+/// names and types may be read on other threads from then on.
+using names_read_hook = std::function<void(const std::shared_ptr<const folder_table>&)>;
+
+/// Reads the folder open on `fd`, which stays open, and its own status when
+/// `with_status` (a tree walk needs only the names). Nothing when it cannot be read whole.
 /// `buffer` is scratch space, kept by the caller so that reading many folders does not
-/// allocate it each time. REQUIRES: `fd` was opened for reading and has not been read from.
-std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_t>& buffer);
+/// allocate it each time. `names_read`, when given, can start work on the names while the
+/// 8.3 names, which take a while in a large folder, are made. REQUIRES: `fd` was opened for
+/// reading and stands at the folder's start.
+std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_t>& buffer,
+                                                bool with_status = true,
+                                                const names_read_hook& names_read = {});
 
 }  // namespace vux

@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 
 #include "platform/host/host_entry.h"
+#include "platform/host/status_reader.h"
+#include "platform/short_names.h"
 
 namespace vux {
 namespace {
@@ -17,45 +20,45 @@ namespace {
 // names besides.
 constexpr std::size_t cached_folders = 256;
 constexpr std::size_t cached_names = 1 << 20;
-constexpr std::size_t resolved_paths = 1 << 16;
-
-std::string dos_key_of(std::span<const std::string> folders) {
-  std::size_t size = 0;
-  for (const std::string& name : folders) size += name.size() + 1;
-  std::string key;
-  key.reserve(size);
-  for (const std::string& name : folders) {
-    key += name;
-    key += '\\';
-  }
-  return key;
-}
+// Folders remembered by name beside those of the chain; past that, all but the chain and
+// the current directory's are let go.
+constexpr std::size_t remembered_folders = 1 << 16;
+// The deepest folders of the chain stay open: a walk goes on to a child or a sibling.
+constexpr std::size_t open_levels = 8;
 
 class host_search final : public find_search {
  public:
-  // `parent` is the folder above, where it is known already; none at the root.
-  host_search(unique_fd fd, std::shared_ptr<const folder_table> names, bool at_root,
-              std::shared_ptr<const folder_table> parent, local_clock& clock)
+  // `parent` is the folder above, where it is known already; none at the root. `statuses`
+  // reads the status of the entries of `names` ahead; none for a search of kinds alone.
+  host_search(std::shared_ptr<const unique_fd> fd, std::shared_ptr<const folder_table> names,
+              bool at_root, std::shared_ptr<const folder_table> parent, local_clock& clock,
+              std::unique_ptr<status_reader> statuses)
       : fd_(std::move(fd)),
         names_(std::move(names)),
         parent_(std::move(parent)),
         clock_(clock),
-        dots_left_(at_root ? 0 : 2) {}
+        dots_left_(at_root ? 0 : 2),
+        statuses_(std::move(statuses)) {}
 
   bool next(file_entry& entry) override {
     if (dots_left_ > 0) return next_dot(entry);
     while (names_ && at_ < names_->size()) {
       const std::size_t i = at_++;
       const std::string_view name = names_->short_name_of(i);
-      if (name.empty()) continue;
-      if (!describe_host_file(fd_.get(), names_->host_c_str(i), names_->type(i), clock_, entry)) {
-        continue;
+      host_status status;
+      if (statuses_) {
+        status = statuses_->next();  // one for every name, listed or not, in order
+      } else if (!name.empty()) {
+        status = read_host_kind(fd_->get(), names_->host_c_str(i), names_->type(i));
       }
+      if (name.empty() || status.state == host_status::kind::gone) continue;
+      describe_host_status(status, clock_, entry);
       set_entry_name(entry, name);
       return true;
     }
-    fd_.reset();
+    statuses_.reset();
     names_.reset();
+    fd_.reset();
     return false;
   }
 
@@ -68,26 +71,31 @@ class host_search final : public find_search {
  private:
   bool next_dot(file_entry& entry) {
     const bool dot = dots_left_-- == 2;
-    std::time_t modified = 0;  // and so dated 1980, when it cannot be read
-    if (dot) {
-      modified = names_->modified();
-    } else if (parent_) {
-      modified = parent_->modified();
+    if (!statuses_) {  // kinds alone
+      entry = file_entry{};
+      entry.attribute = attr_directory;
+    } else {
+      std::optional<std::time_t> modified = dot ? names_->modified() : std::nullopt;
+      if (!dot && parent_) modified = parent_->modified();
       parent_.reset();
-    } else if (struct stat st; ::fstatat(fd_.get(), "..", &st, 0) == 0) {
-      modified = st.st_mtime;
+      if (!modified) {
+        struct stat st;
+        const int got = dot ? ::fstat(fd_->get(), &st) : ::fstatat(fd_->get(), "..", &st, 0);
+        modified = got == 0 ? st.st_mtime : 0;  // and so dated 1980, when it cannot be read
+      }
+      describe_dot_folder(*modified, clock_, entry);
     }
-    describe_dot_folder(modified, clock_, entry);
     set_entry_name(entry, dot ? "." : "..");
     return true;
   }
 
-  unique_fd fd_;
+  std::shared_ptr<const unique_fd> fd_;
   std::shared_ptr<const folder_table> names_;
   std::shared_ptr<const folder_table> parent_;
   local_clock& clock_;
   int dots_left_;
   std::size_t at_ = 0;
+  std::unique_ptr<status_reader> statuses_;  // last: it reads through fd_ and names_
 };
 
 disk_space space_of(const struct statvfs& vfs) {
@@ -101,6 +109,48 @@ disk_space space_of(const struct statvfs& vfs) {
   return space;
 }
 
+std::optional<disk_space> space_at(int fd) {
+  struct statvfs vfs;
+  if (fd < 0 || ::fstatvfs(fd, &vfs) != 0) return std::nullopt;
+  return space_of(vfs);
+}
+
+// Opens the folder `path` (host names joined by "/"; "" for `base` itself) below the folder
+// open on `base`, however long the path is: a piece shorter than the host takes at a time.
+unique_fd open_below(int base, std::string_view path, int flags) {
+  flags |= O_DIRECTORY | O_CLOEXEC;
+  unique_fd at;
+  std::string piece;
+  for (;;) {
+    const int from = at.valid() ? at.get() : base;
+    if (path.size() < PATH_MAX) {
+      piece.assign(path.empty() ? "." : path);
+      return unique_fd(::openat(from, piece.c_str(), flags));
+    }
+    // No name is longer than NAME_MAX, so a piece always ends at a "/".
+    const std::size_t cut = path.rfind('/', PATH_MAX - 1);
+    if (cut == std::string_view::npos || cut == 0) return unique_fd();
+    piece.assign(path.substr(0, cut));
+    at = unique_fd(::openat(from, piece.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!at.valid()) return at;
+    path.remove_prefix(cut + 1);
+  }
+}
+
+// Opens a folder for reading, or, where it may only be searched, for finding names in it.
+std::pair<unique_fd, bool> open_for_reading(int base, std::string_view path) {
+  unique_fd fd = open_below(base, path, O_RDONLY);
+  const bool opened = fd.valid();
+  if (opened || errno != EACCES) return {std::move(fd), opened};
+  return {open_below(base, path, O_PATH), false};
+}
+
+std::string lone_short_name(const std::string& host_name) {
+  name_list alone;
+  alone.add(host_name);
+  return std::string(assign_short_names(alone)[0].view());
+}
+
 }  // namespace
 
 std::unique_ptr<host_drive> host_drive::open(const std::string& root) {
@@ -110,140 +160,205 @@ std::unique_ptr<host_drive> host_drive::open(const std::string& root) {
 }
 
 host_drive::host_drive(std::string root, unique_fd root_fd)
-    : root_(std::move(root)), root_fd_(std::move(root_fd)), cache_(cached_folders, cached_names) {}
+    : root_(std::move(root)),
+      root_fd_(std::move(root_fd)),
+      cache_(cached_folders, cached_names),
+      cpus_(usable_cpus()),
+      nodes_{""},
+      chain_(level{}) {}
 
-unique_fd host_drive::open_folder(const std::string& host_path, int flags) const {
-  flags |= O_DIRECTORY | O_CLOEXEC;
-  if (host_path.size() < PATH_MAX) {
-    unique_fd fd(::openat(root_fd_.get(), host_path.empty() ? "." : host_path.c_str(), flags));
-    if (fd.valid() || errno != ENAMETOOLONG) return fd;
-  }
-  // Deeper than the host takes in one path: down one folder at a time.
-  unique_fd at;
-  for (std::size_t from = 0; from < host_path.size();) {
-    std::size_t end = host_path.find('/', from);
-    if (end == std::string::npos) end = host_path.size();
-    const std::string name = host_path.substr(from, end - from);
-    const int parent = at.valid() ? at.get() : root_fd_.get();
-    const int level_flags = end == host_path.size() ? flags : O_PATH | O_DIRECTORY | O_CLOEXEC;
-    at = unique_fd(::openat(parent, name.c_str(), level_flags));
-    if (!at.valid()) break;
-    from = end + 1;
-  }
-  return at;
+std::uint32_t host_drive::add_node(std::string_view host_name) {
+  nodes_.emplace_back(host_name);
+  return static_cast<std::uint32_t>(nodes_.size() - 1);
 }
 
-std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd,
-                                                                const std::string& host_path) {
-  std::shared_ptr<const folder_table> names = read_folder(fd, read_buffer_);
+host_drive::level& host_drive::open_level(std::size_t at) {
+  level& target = chain_[at];
+  if (target.fd) return target;
+  // From the nearest folder above that is open, or from the root.
+  int base = root_fd_.get();
+  std::size_t base_end = 0;
+  for (std::size_t above = at; above-- > 0;) {
+    if (chain_[above].fd) {
+      base = chain_[above].fd->get();
+      base_end = chain_[above].host_end;
+      break;
+    }
+  }
+  const std::string_view path = host_path_at(at).substr(base_end == 0 ? 0 : base_end + 1);
+  auto [fd, readable] = open_for_reading(base, path);
+  if (fd.valid()) {
+    target.fd = std::make_shared<const unique_fd>(std::move(fd));
+    target.readable = readable;
+    target.read = false;
+  }
+  return target;
+}
+
+std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd, std::string_view host_path,
+                                                                bool with_status,
+                                                                const names_read_hook& names_read) {
+  std::shared_ptr<const folder_table> names =
+      read_folder(fd, read_buffer_, with_status, names_read);
   ++folder_reads_;
   if (names) cache_.add(host_path, names);
   return names;
 }
 
-std::shared_ptr<const folder_table> host_drive::names_of(const std::string& host_path) {
-  if (auto cached = cache_.find(host_path)) return cached;
-  if (const unique_fd fd = open_folder(host_path, O_RDONLY); fd.valid()) {
-    if (auto names = read_into_cache(fd.get(), host_path)) return names;
+std::shared_ptr<const folder_table> host_drive::read_level(std::size_t at, bool with_status,
+                                                           const names_read_hook& names_read) {
+  level& folder = chain_[at];
+  if (folder.read && ::lseek(folder.fd->get(), 0, SEEK_SET) != 0) return nullptr;
+  folder.read = true;
+  return read_into_cache(folder.fd->get(), host_path_at(at), with_status, names_read);
+}
+
+std::shared_ptr<const folder_table> host_drive::names_at(std::size_t at) {
+  if (auto cached = cache_.find(host_path_at(at))) return cached;
+  const level& folder = open_level(at);
+  if (!folder.fd || !folder.readable) return nullptr;
+  // Its date is read when the folder is listed: most folders read here are only passed.
+  return read_level(at, false);
+}
+
+std::optional<std::uint32_t> host_drive::child_of(std::size_t at, std::string_view name) {
+  name_in_node key{chain_[at].node, std::string(name)};
+  if (const auto known = children_.find(key); known != children_.end()) {
+    if (known->second < 0) return std::nullopt;
+    return static_cast<std::uint32_t>(known->second);
   }
-  const auto remembered = remembered_.find(host_path);
-  return remembered == remembered_.end() ? nullptr : remembered->second;
-}
-
-const std::string* host_drive::host_path_of(std::string_view dos_key) {
-  // Let go only here: the look-up below holds on to the answers it is building.
-  if (resolved_.size() >= resolved_paths) resolved_.clear();
-  return resolve(dos_key);
-}
-
-const std::string* host_drive::resolve(std::string_view dos_key) {
-  static const std::string root;
-  if (dos_key.empty()) return &root;
-  const auto [entry, added] = resolved_.try_emplace(std::string(dos_key));
-  std::optional<std::string>& place = entry->second;  // stays put while the map grows
-  if (!added) return place ? &*place : nullptr;
-  // The parent first: known already when a walk comes down from it.
-  const std::size_t cut = dos_key.rfind('\\', dos_key.size() - 2);
-  const std::string_view parent_key =
-      dos_key.substr(0, cut == std::string_view::npos ? 0 : cut + 1);
-  const std::string_view name =
-      dos_key.substr(parent_key.size(), dos_key.size() - parent_key.size() - 1);
-  const std::string* parent = resolve(parent_key);
-  if (!parent) return nullptr;
-  const std::shared_ptr<const folder_table> names = names_of(*parent);
+  const std::shared_ptr<const folder_table> names = names_at(at);
   const std::optional<std::size_t> found = names ? names->find(name) : std::nullopt;
-  if (!found) return nullptr;
-  const std::string_view host_name = names->host_name(*found);
-  place.emplace();
-  place->reserve(parent->size() + 1 + host_name.size());
-  place->append(*parent);
-  if (!place->empty()) *place += '/';
-  place->append(host_name);
-  return &*place;
+  const std::int64_t node = found ? std::int64_t{add_node(names->host_name(*found))} : -1;
+  children_.emplace(std::move(key), node);
+  if (node < 0) return std::nullopt;
+  return static_cast<std::uint32_t>(node);
 }
 
-std::unique_ptr<find_search> host_drive::open_search(std::span<const std::string> folders) {
+void host_drive::forget_nodes() {
+  std::vector<std::string> kept{""};
+  std::unordered_map<name_in_node, std::int64_t, name_in_node_hash> links;
+  const std::vector<std::string> names = split_folder_path(chain_.path());
+  for (std::size_t at = 1; at < chain_.size(); ++at) {
+    kept.push_back(nodes_[chain_[at].node]);
+    const auto node = static_cast<std::uint32_t>(kept.size() - 1);
+    links.emplace(name_in_node{chain_[at - 1].node, names[at - 1]}, node);
+    chain_[at].node = node;
+  }
+  std::uint32_t parent = 0;
+  for (const pinned_name& pinned : pinned_) {
+    kept.push_back(pinned.host_name);
+    const auto node = static_cast<std::uint32_t>(kept.size() - 1);
+    if (!pinned.remembered) {
+      parent = node;
+      continue;
+    }
+    const auto [link, added] = links.emplace(name_in_node{parent, pinned.short_name}, node);
+    parent = static_cast<std::uint32_t>(link->second);
+  }
+  nodes_ = std::move(kept);
+  children_ = std::move(links);
+}
+
+bool host_drive::walk_to(std::string_view path) {
+  // Let go only here, never halfway down a path: the chain holds on to its folders.
+  if (nodes_.size() > remembered_folders + chain_.size() ||
+      children_.size() > 2 * remembered_folders + chain_.size()) {
+    forget_nodes();
+  }
+  std::string_view rest = chain_.cut_to_shared(path);
+  host_path_.resize(chain_.back().host_end);
+  while (!rest.empty()) {
+    const std::size_t cut = std::min(rest.find('\\'), rest.size());
+    const std::string_view name = rest.substr(0, cut);
+    const std::optional<std::uint32_t> node = child_of(chain_.size() - 1, name);
+    if (!node) return false;
+    if (!host_path_.empty()) host_path_ += '/';
+    host_path_ += nodes_[*node];
+    chain_.push(name, level{*node, host_path_.size(), nullptr, false});
+    if (chain_.size() > open_levels) chain_[chain_.size() - 1 - open_levels].fd.reset();
+    rest.remove_prefix(std::min(rest.size(), cut + 1));
+  }
+  return true;
+}
+
+std::unique_ptr<find_search> host_drive::open_search_at(std::string_view path, find_detail detail) {
   open_error_ = find_error::path_not_found;
-  const std::string* host_path = host_path_of(dos_key_of(folders));
-  if (!host_path) return nullptr;
-  unique_fd fd = open_folder(*host_path, O_RDONLY);
-  if (!fd.valid()) {
+  if (!walk_to(path)) return nullptr;
+  const std::size_t at = chain_.size() - 1;
+  const level& folder = open_level(at);
+  if (!folder.fd) {
     if (errno == EACCES || errno == EPERM) open_error_ = find_error::access_denied;
     return nullptr;
   }
-  std::shared_ptr<const folder_table> names = cache_.find(*host_path);
-  if (!names) names = read_into_cache(fd.get(), *host_path);
+  if (!folder.readable) {
+    open_error_ = find_error::access_denied;  // it may be entered, but not read
+    return nullptr;
+  }
+  const int fd = folder.fd->get();
+  const bool full = detail == find_detail::full;
+  std::unique_ptr<status_reader> statuses;
+  const auto read_statuses = [this, fd,
+                              &statuses](const std::shared_ptr<const folder_table>& names) {
+    statuses = std::make_unique<status_reader>(fd, names,
+                                               status_reader::threads_for(names->size(), cpus_));
+  };
+  std::shared_ptr<const folder_table> names = cache_.find(host_path_at(at));
+  // A folder read now has its statuses read while its 8.3 names are made.
+  if (!names) names = read_level(at, full, full ? names_read_hook(read_statuses) : nullptr);
   if (!names) {
     open_error_ = find_error::access_denied;  // opened, but the host would not give its names
     return nullptr;
   }
+  if (full && !statuses) read_statuses(names);
   // ".." is the folder above, read already on the way down.
   std::shared_ptr<const folder_table> parent;
-  if (!host_path->empty()) {
-    const std::size_t cut = host_path->rfind('/');
-    parent =
-        cache_.find(std::string_view(*host_path).substr(0, cut == std::string::npos ? 0 : cut));
-  }
-  return std::make_unique<host_search>(std::move(fd), std::move(names), host_path->empty(),
-                                       std::move(parent), clock_);
+  if (at > 0) parent = cache_.find(host_path_at(at - 1));
+  return std::make_unique<host_search>(folder.fd, std::move(names), at == 0, std::move(parent),
+                                       clock_, std::move(statuses));
+}
+
+std::unique_ptr<find_search> host_drive::open_search(std::span<const std::string> folders) {
+  return open_search_at(join_folder_path(folders), find_detail::full);
 }
 
 std::optional<disk_space> host_drive::free_space(std::span<const std::string> folders) {
-  const auto space_at = [this](const std::string& host_path) -> std::optional<disk_space> {
-    const unique_fd fd = open_folder(host_path, O_PATH);
-    struct statvfs vfs;
-    if (!fd.valid() || ::fstatvfs(fd.get(), &vfs) != 0) return std::nullopt;
-    return space_of(vfs);
-  };
-  if (const std::string* host_path = host_path_of(dos_key_of(folders))) {
-    if (auto space = space_at(*host_path)) return space;
+  if (walk_to(join_folder_path(folders))) {
+    const level& folder = open_level(chain_.size() - 1);
+    if (folder.fd) {
+      if (auto space = space_at(folder.fd->get())) return space;
+    }
   }
-  return space_at(std::string());
+  return space_at(root_fd_.get());
 }
 
 std::vector<std::string> host_drive::short_path(std::span<const std::string> host_folders) {
   std::vector<std::string> shorts;
-  std::string parent;
-  for (std::size_t level = 0; level < host_folders.size(); ++level) {
-    if (level > 0) {
-      if (!parent.empty()) parent += '/';
-      parent += host_folders[level - 1];
-    }
-    const std::string& name = host_folders[level];
-    const std::shared_ptr<const folder_table> names = names_of(parent);
+  pinned_.clear();
+  // Down one folder at a time, each opened from the one above.
+  auto [at, readable] = open_for_reading(root_fd_.get(), "");
+  std::string host_path;
+  std::uint32_t parent = 0;
+  for (const std::string& name : host_folders) {
+    std::shared_ptr<const folder_table> names = cache_.find(host_path);
+    if (!names && readable) names = read_into_cache(at.get(), host_path, false);
+    std::string short_name;
     if (names) {
       const std::optional<std::size_t> found = names->find_host(name);
-      if (found && !names->short_name_of(*found).empty()) {
-        shorts.emplace_back(names->short_name_of(*found));
-        continue;
-      }
+      if (found) short_name = names->short_name_of(*found);
     }
-    name_list alone;
-    alone.add(name);
-    auto lone =
-        std::make_shared<const folder_table>(std::move(alone), std::vector<unsigned char>{DT_DIR});
-    shorts.emplace_back(lone->short_name_of(0));
-    if (!names) remembered_[parent] = std::move(lone);
+    // Where the folder cannot be read, the drive remembers the name it gives; where it can,
+    // a name it has no 8.3 name for is not remembered, so that it takes no other's.
+    const bool remembered = !names || !short_name.empty();
+    if (short_name.empty()) short_name = lone_short_name(name);
+    shorts.push_back(short_name);
+    const std::uint32_t node = add_node(name);
+    pinned_.push_back({short_name, name, remembered});
+    if (remembered) children_.insert_or_assign(name_in_node{parent, short_name}, node);
+    parent = node;
+    if (!host_path.empty()) host_path += '/';
+    host_path += name;
+    std::tie(at, readable) = open_for_reading(at.valid() ? at.get() : -1, name);
   }
   return shorts;
 }

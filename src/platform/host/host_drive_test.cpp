@@ -49,5 +49,26 @@ TEST(host_drive, a_link_to_its_own_folder_can_be_followed_by_name) {
   EXPECT_EQ(names.size(), 4u) << ". .. F.TXT SELF";
 }
 
+TEST(host_drive, a_large_folder_s_entries_each_come_with_their_own_status) {
+  // Large enough for the statuses to be read on threads of their own, where there are
+  // processors for them.
+  temp_folder t;
+  constexpr int files = 1500;
+  for (int i = 0; i < files; ++i) {
+    t.make_file("F" + std::to_string(i), std::string(static_cast<std::size_t>(i), 'x'));
+  }
+  const std::unique_ptr<host_drive> drive = host_drive::open(t.path());
+  ASSERT_TRUE(drive);
+  const std::unique_ptr<find_search> search = drive->open_search({});
+  ASSERT_TRUE(search);
+  int seen = 0;
+  file_entry entry;
+  while (search->next(entry)) {
+    ASSERT_EQ(entry.size, std::stoll(std::string(entry.name_view().substr(1)))) << entry.name;
+    ++seen;
+  }
+  EXPECT_EQ(seen, files);
+}
+
 }  // namespace
 }  // namespace vux

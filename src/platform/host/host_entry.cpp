@@ -26,21 +26,22 @@ std::uint8_t d_type_attribute(unsigned char d_type) {
   }
 }
 
-// A folder readable but not searchable gives names without status.
-void describe_unreadable(unsigned char d_type, file_entry& entry) {
-  entry.attribute = d_type_attribute(d_type);
-  entry.size = 0;
-  entry.date = earliest.date;
-  entry.time = earliest.time;
+// What the directory read's type alone tells: all there is in a folder that may be read but
+// not searched, and all that a walk of the tree needs.
+host_status without_status(unsigned char d_type) {
+  return {host_status::kind::no_status, d_type_attribute(d_type), 0, 0};
 }
 
-void describe_status(const struct stat& st, local_clock& clock, file_entry& entry) {
-  entry.attribute = type_attribute(st.st_mode);
-  if ((st.st_mode & S_IWUSR) == 0) entry.attribute |= attr_read_only;
-  entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
-  const dos_stamp stamp = clock.stamp_of(st.st_mtime);
-  entry.date = stamp.date;
-  entry.time = stamp.time;
+host_status status_of(const struct stat& st) {
+  host_status status{host_status::kind::read, type_attribute(st.st_mode), 0, st.st_mtime};
+  if ((st.st_mode & S_IWUSR) == 0) status.attribute |= attr_read_only;
+  status.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
+  return status;
+}
+
+host_status with_name_bits(host_status status, const char* name) {
+  if (name[0] == '.') status.attribute |= attr_hidden;
+  return status;
 }
 
 }  // namespace
@@ -53,34 +54,47 @@ void describe_dot_folder(std::time_t modified, local_clock& clock, file_entry& e
   entry.time = stamp.time;
 }
 
-bool describe_host_file(int dir_fd, const char* name, unsigned char d_type, local_clock& clock,
-                        file_entry& entry) {
+host_status read_host_status(int dir_fd, const char* name, unsigned char d_type) {
   struct stat st;
+  host_status status;
   bool is_link = d_type == DT_LNK;
   if (!is_link) {
     if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT) return false;
-      describe_unreadable(d_type, entry);
+      if (errno == ENOENT) return {};
+      status = without_status(d_type);
     } else if (S_ISLNK(st.st_mode)) {
       is_link = true;
     } else {
-      describe_status(st, clock, entry);
+      status = status_of(st);
     }
   }
   if (is_link) {
     if (::fstatat(dir_fd, name, &st, 0) == 0 ||
         ::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      describe_status(st, clock, entry);
+      status = status_of(st);
     } else if (errno == ENOENT) {
-      return false;
+      return {};
     } else {
-      describe_unreadable(DT_LNK, entry);
+      status = without_status(DT_LNK);
     }
-    entry.attribute |= attr_system;
+    status.attribute |= attr_system;
   }
+  return with_name_bits(status, name);
+}
+
+host_status read_host_kind(int dir_fd, const char* name, unsigned char d_type) {
+  if (d_type == DT_UNKNOWN) return read_host_status(dir_fd, name, d_type);
+  return with_name_bits(without_status(d_type), name);
+}
+
+void describe_host_status(const host_status& status, local_clock& clock, file_entry& entry) {
+  const dos_stamp stamp =
+      status.state == host_status::kind::read ? clock.stamp_of(status.modified) : earliest;
   entry.reserved = 0;
-  if (name[0] == '.') entry.attribute |= attr_hidden;
-  return true;
+  entry.attribute = status.attribute;
+  entry.size = status.size;
+  entry.date = stamp.date;
+  entry.time = stamp.time;
 }
 
 }  // namespace vux

@@ -18,6 +18,10 @@ class host_platform {
   /// Puts the terminal back on the signals that end or stop the process. Called once, first.
   static void install_signal_handlers();
 
+  /// Sets the C library's memory allocation up for the large tables of large folders.
+  /// Called once, before anything is allocated.
+  static void tune_memory();
+
   platform& services() { return services_; }
 
   /// Ends the run: flushes standard output, gives the shell a clean line on the screen and

@@ -49,8 +49,13 @@ bytes record(std::uint32_t extent, std::uint32_t size, std::uint8_t flags, const
 }
 
 bytes nm_entry(const std::string& name, std::uint8_t flags = 0) {
-  bytes out{'N', 'M', static_cast<std::uint8_t>(5 + name.size()), 1, flags};
-  out.insert(out.end(), name.begin(), name.end());
+  bytes out(5 + name.size());
+  out[0] = 'N';
+  out[1] = 'M';
+  out[2] = static_cast<std::uint8_t>(out.size());
+  out[3] = 1;
+  out[4] = flags;
+  std::copy(name.begin(), name.end(), out.begin() + 5);
   return out;
 }
 
