@@ -60,13 +60,9 @@ void refit_tree(page_io& io, const lines& tree_lines, tree_view& view) {
 
 }  // namespace
 
-void print_tree(console& con, const lines& tree_lines) {
-  std::string text;
-  for (const std::string& line : tree_lines) {
-    text.assign(line);
-    text += '\n';
-    con.write(text);
-  }
+void print_tree_line(console& con, std::string_view line) {
+  con.write(line);
+  con.write("\n");
 }
 
 std::string take_tree_selection(const std::string& line) {

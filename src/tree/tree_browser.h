@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -11,8 +12,9 @@
 
 namespace vux {
 
-/// Writes the tree to standard output, one line a directory.
-void print_tree(console& con, const std::vector<std::string>& tree_lines);
+/// Writes one line of the printed tree to standard output, as the walk finds it, so that a tree
+/// of any size is never held whole.
+void print_tree_line(console& con, std::string_view line);
 
 /// Browses the tree with a highlight until Enter picks the highlighted directory, which it
 /// returns, or Esc leaves, which returns nothing. After a resize or a resume the page takes

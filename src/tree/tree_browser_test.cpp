@@ -246,7 +246,7 @@ TEST(browse_tree, the_highlight_swaps_the_screen_attributes_nibbles) {
 TEST(print_tree, writes_one_line_a_directory_and_reads_no_key) {
   browser_rig rig(30);
   rig.con.screen = false;
-  print_tree(rig.con, rig.tree_lines);
+  for (const auto& line : rig.tree_lines) print_tree_line(rig.con, line);
   std::string expected;
   for (const auto& line : rig.tree_lines) expected += line + "\n";
   EXPECT_EQ(rig.con.redirected, expected);

@@ -93,12 +93,8 @@ tree_result run_tree_mode(const std::string& tree_root, bool view_mode, dos_file
     start_error = walk_tree(
         files, start, [&tree_lines](std::string_view line) { tree_lines.emplace_back(line); });
   } else {
-    // Each line goes out as it is found, so that a tree of any size is never held whole.
-    std::string text;
-    start_error = walk_tree(files, start, [&io, &text](std::string_view line) {
-      text.assign(line).append("\n");
-      io.con.write(text);
-    });
+    start_error =
+        walk_tree(files, start, [&io](std::string_view line) { print_tree_line(io.con, line); });
   }
   if (start_error) {
     io.con.write("No such directory found.\n");
