@@ -84,13 +84,13 @@ bool add_later_argument(const file_argument& arg, const std::optional<std::strin
 listing_target listing_target_for(const run_settings& settings, dos_files& files) {
   listing_target target;
   target.rules.attrs = settings.attrs;
-  const std::vector<file_argument>& specs = settings.search_specs;
+  const std::vector<file_argument>& file_specs = settings.search_specs;
   // The folder listed as a DOS path from its drive's root, when it is known as one.
   std::optional<std::string> listed;
-  if (!specs.empty() && specs.front().host_path) {
-    const auto host_paths = std::count_if(specs.begin(), specs.end(),
+  if (!file_specs.empty() && file_specs.front().host_path) {
+    const auto host_paths = std::count_if(file_specs.begin(), file_specs.end(),
                                           [](const file_argument& arg) { return arg.host_path; });
-    listed = place_host_path(specs.front().text, host_paths == 1, files, target);
+    listed = place_host_path(file_specs.front().text, host_paths == 1, files, target);
     if (!listed) return target;
   } else {
     search_place place = resolve_search_dir(first_file_spec(settings), files);
@@ -100,8 +100,8 @@ listing_target listing_target_for(const run_settings& settings, dos_files& files
     target.drive = place.drive;
     target.tree_root = tree_root(settings);
   }
-  for (std::size_t i = 1; i < specs.size(); ++i) {
-    if (!add_later_argument(specs[i], listed, files, target.rules.search_specs, target)) {
+  for (std::size_t i = 1; i < file_specs.size(); ++i) {
+    if (!add_later_argument(file_specs[i], listed, files, target.rules.search_specs, target)) {
       return target;
     }
   }
