@@ -91,7 +91,7 @@ class damaged_floppy : public ::testing::Test {
     testing::make_fat_image(base_, 1440);
     std::string files;
     for (int i = 0; i < 40; ++i) {
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "F%02d", i);
       std::ofstream(folder_.file(name)) << name;
       files += shell_quote(folder_.file(name)) + " ";
