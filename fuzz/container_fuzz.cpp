@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/disk/disk_image.h"
-#include "platform/disk/fat_partition.h"
-#include "platform/disk/partition_table.h"
-#include "platform/fat/fat_volume.h"
+#include "disk/fat/fat_volume.h"
+#include "disk/images/disk_image.h"
+#include "disk/images/fat_partition.h"
+#include "disk/partitions/partition_table.h"
 
 namespace {
 

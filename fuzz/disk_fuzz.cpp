@@ -5,10 +5,10 @@
 #include <optional>
 #include <span>
 
-#include "platform/disk/fat_partition.h"
-#include "platform/disk/partition_table.h"
-#include "platform/disk/vdi_disk.h"
-#include "platform/fat/fat_volume.h"
+#include "disk/containers/vdi_disk.h"
+#include "disk/fat/fat_volume.h"
+#include "disk/images/fat_partition.h"
+#include "disk/partitions/partition_table.h"
 
 namespace {
 
@@ -22,11 +22,11 @@ void list_root(vux::volume_bytes found) {
 }
 
 void walk_disk(std::span<const std::uint8_t> bytes) {
-  const auto disk = vux::memory_image(bytes);
+  const auto disk = vux::memory_source(bytes);
   for (const vux::disk_partition& p : vux::read_partitions(*disk)) {
-    list_root(vux::fat_volume_of(vux::memory_image(bytes), p.number));
+    list_root(vux::fat_volume_of(vux::memory_source(bytes), p.number));
   }
-  list_root(vux::fat_volume_of(vux::memory_image(bytes), std::nullopt));
+  list_root(vux::fat_volume_of(vux::memory_source(bytes), std::nullopt));
 }
 
 }  // namespace
@@ -34,12 +34,12 @@ void walk_disk(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   walk_disk(bytes);
-  vux::disk_bytes vdi = vux::open_vdi_disk(vux::memory_image(bytes));
+  vux::disk_bytes vdi = vux::open_vdi_disk(vux::memory_source(bytes));
   if (vdi.disk) {
     list_root(vux::fat_volume_of(std::move(vdi.disk), std::nullopt));
-    vux::disk_bytes again = vux::open_vdi_disk(vux::memory_image(bytes));
+    vux::disk_bytes again = vux::open_vdi_disk(vux::memory_source(bytes));
     for (const vux::disk_partition& p : vux::read_partitions(*again.disk)) {
-      list_root(vux::fat_volume_of(vux::open_vdi_disk(vux::memory_image(bytes)).disk, p.number));
+      list_root(vux::fat_volume_of(vux::open_vdi_disk(vux::memory_source(bytes)).disk, p.number));
     }
   }
   return 0;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fat/fat_drive.h"
-#include "platform/fat/fat_volume.h"
+#include "disk/fat/fat_drive.h"
+#include "disk/fat/fat_volume.h"
 #include "walk_drive.h"
 
 namespace {
@@ -37,11 +37,11 @@ void walk_tree(vux::fat_volume& volume) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto volume = vux::fat_volume::open(vux::memory_image(std::span(data, size)));
+  auto volume = vux::fat_volume::open(vux::memory_source(std::span(data, size)));
   if (!volume) return 0;
   volume->free_space();
   walk_tree(*volume);
-  if (auto fresh = vux::fat_volume::open(vux::memory_image(std::span(data, size)))) {
+  if (auto fresh = vux::fat_volume::open(vux::memory_source(std::span(data, size)))) {
     vux::fat_drive drive(std::move(fresh));
     vux::fuzzing::walk_drive(drive);
   }

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/fat/fat_volume.h"
+#include "disk/fat/fat_volume.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <string>
 
-#include "platform/iso/iso_drive.h"
-#include "platform/iso/iso_sectors.h"
-#include "platform/iso/iso_volume.h"
+#include "disk/iso/iso_drive.h"
+#include "disk/iso/iso_sectors.h"
+#include "disk/iso/iso_volume.h"
 #include "walk_drive.h"
 
 namespace {

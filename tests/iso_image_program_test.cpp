@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/iso/iso_drive.h"
+#include "disk/iso/iso_drive.h"
 #include "support/fat_images.h"
 #include "support/listing_text.h"
 #include "support/run_program.h"

@@ -23,19 +23,22 @@ const fs::path source_root = fs::path(VUX_SOURCE_DIR) / "src";
 // What each folder may include besides itself.
 const std::map<std::string, std::set<std::string>> allowed = {
     {"main", {"driver", "platform/host"}},
-    {"driver", {"scan", "order", "listing", "tree", "screen", "platform"}},
+    {"driver", {"scan", "order", "listing", "tree", "screen", "platform", "disk/images"}},
     {"scan", {"platform"}},
     {"order", {"platform"}},
     {"listing", {"order", "screen", "platform"}},
     {"tree", {"screen", "platform"}},
     {"screen", {"platform"}},
     {"platform", {}},
-    {"platform/host",
-     {"platform", "platform/fat", "platform/disk", "platform/iso", "platform/terminal"}},
-    {"platform/fat", {"platform"}},
-    {"platform/disk", {"platform", "platform/fat"}},
-    {"platform/iso", {"platform"}},
+    {"platform/host", {"platform", "platform/terminal", "disk/images"}},
     {"platform/terminal", {"platform"}},
+    {"disk/source", {}},
+    {"disk/partitions", {"disk/source"}},
+    {"disk/containers", {"disk/source"}},
+    {"disk/fat", {"platform", "disk/source", "disk/partitions"}},
+    {"disk/iso", {"platform", "disk/source"}},
+    {"disk/images",
+     {"platform", "disk/source", "disk/partitions", "disk/containers", "disk/fat", "disk/iso"}},
 };
 
 struct include_line {
@@ -92,8 +95,11 @@ TEST(layout, every_include_between_folders_runs_along_an_edge_of_the_design) {
     if (line.target == line.folder || line.target == "support") continue;
     const auto edges = allowed.find(line.folder);
     ASSERT_NE(edges, allowed.end()) << line.file << ": a folder the layout does not know";
-    // A test may also build real drives and terminals from any room of the platform.
-    if (line.test && line.target.starts_with("platform")) continue;
+    // A test may also build real drives and terminals from any room of the platform and
+    // the disk readers.
+    if (line.test && (line.target.starts_with("platform") || line.target.starts_with("disk"))) {
+      continue;
+    }
     EXPECT_TRUE(edges->second.contains(line.target))
         << line.file << " includes from " << line.target << "/";
   }

@@ -1,6 +1,6 @@
 #include "driver/version.h"
 
-#include "platform/image_formats.h"
+#include "disk/images/image_formats.h"
 
 namespace vux {
 

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "disk/images/image_drive.h"
 #include "platform/host/host_drive.h"
-#include "platform/host/image_drive.h"
 
 namespace vux {
 namespace {

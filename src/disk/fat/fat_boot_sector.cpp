@@ -1,0 +1,106 @@
+#include "disk/fat/fat_boot_sector.h"
+
+#include <array>
+
+#include "disk/partitions/partition_table.h"
+#include "disk/source/byte_order.h"
+
+namespace vux {
+namespace {
+
+constexpr std::uint32_t max_fat32_clusters = 0x0FFFFFF5;  // above it numbers meet the markers
+
+bool is_power_of_two(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+
+std::optional<fat_geometry> read_volume_at(const byte_source& image, std::uint64_t offset) {
+  std::array<std::uint8_t, 512> sector{};
+  if (!image.read(offset, sector)) return std::nullopt;
+  return read_boot_sector(sector, offset, image.size());
+}
+
+}  // namespace
+
+std::uint64_t fat_entry_bytes(fat_kind kind, std::uint64_t entries) {
+  switch (kind) {
+    case fat_kind::fat12: return (entries * 3 + 1) / 2;
+    case fat_kind::fat16: return entries * 2;
+    case fat_kind::fat32: return entries * 4;
+  }
+  return 0;
+}
+
+std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> sector,
+                                             std::uint64_t volume_offset,
+                                             std::uint64_t image_size) {
+  const std::uint32_t bytes_per_sector = read_le16(sector, 11);
+  const std::uint32_t sectors_per_cluster = sector[13];
+  const std::uint64_t reserved_sectors = read_le16(sector, 14);
+  const std::uint32_t fat_count = sector[16];
+  const std::uint32_t root_entries = read_le16(sector, 17);
+  const std::uint16_t total_sectors16 = read_le16(sector, 19);
+  const std::uint16_t fat_sectors16 = read_le16(sector, 22);
+  const std::uint64_t total_sectors =
+      total_sectors16 != 0 ? total_sectors16 : read_le32(sector, 32);
+  const std::uint64_t fat_sectors = fat_sectors16 != 0 ? fat_sectors16 : read_le32(sector, 36);
+
+  if (!is_power_of_two(bytes_per_sector) || bytes_per_sector < 512 || bytes_per_sector > 4096) {
+    return std::nullopt;
+  }
+  if (!is_power_of_two(sectors_per_cluster) || sectors_per_cluster > 128) return std::nullopt;
+  if (reserved_sectors == 0 || fat_count == 0 || fat_sectors == 0) return std::nullopt;
+
+  const std::uint64_t root_sectors =
+      (std::uint64_t{root_entries} * 32 + bytes_per_sector - 1) / bytes_per_sector;
+  const std::uint64_t data_sector = reserved_sectors + fat_count * fat_sectors + root_sectors;
+  if (total_sectors <= data_sector) return std::nullopt;
+  const std::uint64_t clusters = (total_sectors - data_sector) / sectors_per_cluster;
+  if (clusters == 0 || clusters > max_fat32_clusters) return std::nullopt;
+
+  fat_geometry geometry;
+  geometry.kind = clusters < 4085    ? fat_kind::fat12
+                  : clusters < 65525 ? fat_kind::fat16
+                                     : fat_kind::fat32;
+  if (fat_sectors * bytes_per_sector < fat_entry_bytes(geometry.kind, clusters + 2)) {
+    return std::nullopt;
+  }
+  if (volume_offset > image_size || data_sector * bytes_per_sector > image_size - volume_offset) {
+    return std::nullopt;
+  }
+
+  std::uint32_t active_fat = 0;
+  if (geometry.kind == fat_kind::fat32) {
+    const std::uint16_t flags = read_le16(sector, 40);
+    // With mirroring off, bits 0-3 name the one FAT that is kept up to date.
+    if ((flags & 0x80) != 0) active_fat = flags & 0x0F;
+    if (active_fat >= fat_count) return std::nullopt;
+    geometry.root_cluster = read_le32(sector, 44);
+  }
+
+  geometry.bytes_per_sector = bytes_per_sector;
+  geometry.sectors_per_cluster = sectors_per_cluster;
+  geometry.cluster_count = static_cast<std::uint32_t>(clusters);
+  geometry.fat_offset =
+      volume_offset + (reserved_sectors + active_fat * fat_sectors) * bytes_per_sector;
+  geometry.root_offset =
+      volume_offset + (reserved_sectors + fat_count * fat_sectors) * bytes_per_sector;
+  geometry.root_entries = geometry.kind == fat_kind::fat32 ? 0 : root_entries;
+  geometry.data_offset = volume_offset + data_sector * bytes_per_sector;
+  return geometry;
+}
+
+std::optional<fat_geometry> locate_fat_volume(const byte_source& image) {
+  std::array<std::uint8_t, 512> first{};
+  if (!image.read(0, first)) return std::nullopt;
+  if (auto bare = read_boot_sector(first, 0, image.size())) return bare;
+  if (first[510] != 0x55 || first[511] != 0xAA) return std::nullopt;
+  for (std::size_t slot = 0; slot < 4; ++slot) {
+    const std::size_t at = 446 + slot * 16;
+    const std::uint32_t start = read_le32(first, at + 8);
+    if (!is_fat_partition_type(first[at + 4]) || start == 0) continue;
+    // Partition tables count in 512-byte sectors whatever the volume's own sector size.
+    return read_volume_at(image, std::uint64_t{start} * 512);
+  }
+  return std::nullopt;
+}
+
+}  // namespace vux

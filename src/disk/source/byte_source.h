@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace vux {
+
+/// The bytes of a disk image, read at explicit offsets. Every read is checked against the
+/// image's size, so nothing outside it is ever touched.
+class byte_source {
+ public:
+  virtual ~byte_source() = default;
+
+  virtual std::uint64_t size() const = 0;
+
+  /// Fills `out` with the bytes at `offset`. False, with `out` unspecified, when any of them
+  /// lies beyond the image or the read fails.
+  virtual bool read(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
+};
+
+/// The image file (or block device) at `path`, opened read-only; nothing when it cannot be
+/// opened or is anything else.
+std::unique_ptr<byte_source> open_file_source(const std::string& path);
+
+/// An image held in memory. REQUIRES: `bytes` outlives the source; they are not copied.
+std::unique_ptr<byte_source> memory_source(std::span<const std::uint8_t> bytes);
+
+}  // namespace vux
