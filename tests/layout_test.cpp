@@ -105,12 +105,10 @@ TEST(layout, every_include_between_folders_runs_along_an_edge_of_the_design) {
   }
 }
 
-TEST(layout, no_two_folders_include_each_other_even_through_others) {
-  std::map<std::string, std::set<std::string>> graph;
-  for (const include_line& line : include_lines()) {
-    if (!line.test && line.target != line.folder) graph[line.folder].insert(line.target);
-  }
-  // Depth-first, a folder on the current path met again closes a cycle.
+// The cycles of `graph`, each as "a -> b -> a"; depth-first, a folder on the current path
+// met again closes one.
+std::vector<std::string> cycles_of(std::map<std::string, std::set<std::string>> graph) {
+  std::vector<std::string> found;
   std::map<std::string, int> state;  // 1 on the path, 2 done
   std::vector<std::string> path;
   std::function<void(const std::string&)> visit = [&](const std::string& folder) {
@@ -120,7 +118,7 @@ TEST(layout, no_two_folders_include_each_other_even_through_others) {
       if (state[next] == 1) {
         std::string cycle;
         for (const std::string& step : path) cycle += step + " -> ";
-        ADD_FAILURE() << "include cycle: " << cycle << next;
+        found.push_back(cycle + next);
       } else if (state[next] == 0) {
         visit(next);
       }
@@ -131,6 +129,23 @@ TEST(layout, no_two_folders_include_each_other_even_through_others) {
   for (const auto& [folder, targets] : graph) {
     if (state[folder] == 0) visit(folder);
   }
+  return found;
+}
+
+TEST(layout, no_two_folders_include_each_other_even_through_others) {
+  std::map<std::string, std::set<std::string>> graph;
+  for (const include_line& line : include_lines()) {
+    if (!line.test && line.target != line.folder) graph[line.folder].insert(line.target);
+  }
+  for (const std::string& cycle : cycles_of(graph)) ADD_FAILURE() << "include cycle: " << cycle;
+}
+
+// Otherwise an edge added to the table could let a cycle in that the includes then follow.
+TEST(layout, the_table_of_allowed_edges_has_no_cycle) {
+  for (const std::string& cycle : cycles_of(allowed)) {
+    ADD_FAILURE() << "the layout's table allows a cycle: " << cycle;
+  }
+  EXPECT_FALSE(cycles_of({{"a", {"b"}}, {"b", {"a"}}}).empty()) << "a cycle is seen";
 }
 
 }  // namespace
