@@ -5,17 +5,26 @@
 
 #include <string>
 
+#include "disk/images/image_drive.h"
 #include "platform/drive_files.h"
 #include "platform/host/drive_table.h"
 #include "platform/terminal/terminal_mode.h"
 
 namespace vux {
+namespace {
+
+opened_image open_image(const std::string& path, std::optional<int> partition) {
+  image_drive opened = open_image_drive(path, partition);
+  return {std::move(opened.drive), std::move(opened.problem)};
+}
+
+}  // namespace
 
 host_platform::host_platform()
     : terminal_(console_),
       video_(terminal_, [this] { console_.flush_redirected(); }),
       files_(std::make_unique<drive_files>(std::make_unique<drive_table>(
-          read_drive_settings(),
+          read_drive_settings(), open_image,
           [this](std::string_view problem) {
             console_.write_error("vux: " + std::string(problem) + "\n");
           }))),
