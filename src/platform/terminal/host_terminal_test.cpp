@@ -86,12 +86,12 @@ void say(int fd, const std::string& text) {
 // any slow start.
 constexpr std::chrono::milliseconds patient = 10s;
 
-// In the child: a console and its terminal, opened, for `use` to report on.
+// In the child: a keyboard and its terminal, opened, for `use` to report on.
 std::function<void(int)> with_terminal(
-    const std::function<std::string(host_console&, host_terminal&, std::string opened)>& use,
+    const std::function<std::string(host_keyboard&, host_terminal&, std::string opened)>& use,
     std::chrono::milliseconds cursor_report_wait = patient) {
   return [use, cursor_report_wait](int report) {
-    host_console keyboard;
+    host_keyboard keyboard;
     host_terminal terminal(keyboard, cursor_report_wait);
     const auto size = terminal.open();
     const std::string opened =
@@ -108,7 +108,8 @@ std::string where(const std::optional<cursor_position>& at) {
 TEST(host_terminal, asks_the_terminal_and_hands_typed_keys_to_the_keyboard) {
   std::string asked;
   const std::string reported = in_a_terminal(
-      false, with_terminal([](host_console& keyboard, host_terminal& terminal, std::string opened) {
+      false,
+      with_terminal([](host_keyboard& keyboard, host_terminal& terminal, std::string opened) {
         std::string text = opened + where(terminal.ask_cursor()) + " keys";
         for (int i = 0; i < 2; ++i) text += " " + std::to_string(keyboard.read_key().code);
         return text;
@@ -130,7 +131,7 @@ TEST(host_terminal, a_terminal_that_does_not_answer_is_given_up_on_and_its_late_
   const std::string reported = in_a_terminal(
       false,
       with_terminal(
-          [&](host_console& keyboard, host_terminal& terminal, std::string opened) {
+          [&](host_keyboard& keyboard, host_terminal& terminal, std::string opened) {
             const auto started = std::chrono::steady_clock::now();
             std::string text = opened + where(terminal.ask_cursor());
             const auto waited = std::chrono::steady_clock::now() - started;
@@ -150,7 +151,7 @@ TEST(host_terminal, a_terminal_that_does_not_answer_is_given_up_on_and_its_late_
 TEST(host_terminal, with_standard_output_redirected_the_screen_is_the_controlling_terminal) {
   std::string asked;
   const std::string reported = in_a_terminal(
-      true, with_terminal([](host_console&, host_terminal& terminal, std::string opened) {
+      true, with_terminal([](host_keyboard&, host_terminal& terminal, std::string opened) {
         return opened + where(terminal.ask_cursor());
       }),
       [&](int master) {
