@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "disk/images/image_drive.h"
+#include "disk/images/image_formats.h"
 #include "driver/run_driver.h"
 #include "platform/drive_files.h"
 #include "platform/host/drive_table.h"
 #include "platform/host/host_memory.h"
+#include "platform/image_format.h"
 #include "platform/platform.h"
 #include "platform/terminal/terminal_io.h"
 #include "platform/terminal/terminal_mode.h"
@@ -20,6 +22,14 @@ namespace {
 vux::opened_image open_image(const std::string& path, std::optional<int> partition) {
   vux::image_drive opened = vux::open_image_drive(path, partition);
   return {std::move(opened.drive), std::move(opened.problem)};
+}
+
+std::vector<vux::image_format> optional_formats() {
+  std::vector<vux::image_format> formats;
+  for (const vux::optional_image_format& format : vux::optional_image_formats()) {
+    formats.push_back({format.name, format.library, format.built});
+  }
+  return formats;
 }
 
 }  // namespace
@@ -32,7 +42,8 @@ int main(int argc, char** argv) {
       vux::read_drive_settings(), open_image, [&terminal](std::string_view problem) {
         terminal.con().write_error("vux: " + std::string(problem) + "\n");
       }));
-  vux::platform services{files, terminal.con(), terminal.video()};
+  const std::vector<vux::image_format> formats = optional_formats();
+  vux::platform services{files, terminal.con(), terminal.video(), formats};
   const std::vector<std::string> args(argv, argv + argc);
   return terminal.finish(vux::run_vux(services, args));
 }

@@ -23,7 +23,7 @@ const fs::path source_root = fs::path(VUX_SOURCE_DIR) / "src";
 // What each folder may include besides itself.
 const std::map<std::string, std::set<std::string>> allowed = {
     {"main", {"driver", "platform", "platform/host", "platform/terminal", "disk/images"}},
-    {"driver", {"scan", "order", "listing", "tree", "screen", "platform", "disk/images"}},
+    {"driver", {"scan", "order", "listing", "tree", "screen", "platform"}},
     {"scan", {"platform"}},
     {"order", {"platform"}},
     {"listing", {"order", "screen", "platform"}},
