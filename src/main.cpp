@@ -1,5 +1,6 @@
-// The composition root, the one file that names every room: it builds the terminal and the
-// drives, whose images the disk readers open, and hands them to the driver.
+// The composition root, the one file that names every room (the host, the terminal, the disk
+// images): it builds the terminal and the drives, whose images the disk readers open, and
+// hands them to the driver.
 #include <memory>
 #include <optional>
 #include <string>
