@@ -10,10 +10,11 @@
 
 namespace vux {
 
-/// The console and the screen of a Linux process, built in a line: the console writes what
-/// reaches the screen through the video BIOS, which draws on the terminal, which hands keys
-/// typed meanwhile to the keyboard. Standard output that no screen draws is held in one
-/// buffer, which the video BIOS has written out before it draws.
+/// The console and the screen of a Linux process, each using only those built before it: the
+/// console writes what reaches the screen through the video BIOS, which draws on the
+/// terminal, which hands the keys typed during a cursor report to the keyboard the console
+/// reads. Standard output that no screen draws is held in one buffer, which the video BIOS
+/// writes out before it draws.
 class terminal_io {
  public:
   terminal_io();
