@@ -22,15 +22,15 @@ const fs::path source_root = fs::path(VUX_SOURCE_DIR) / "src";
 
 // What each folder may include besides itself.
 const std::map<std::string, std::set<std::string>> allowed = {
-    {"main", {"driver", "platform/host"}},
-    {"driver", {"scan", "order", "listing", "tree", "screen", "platform", "disk/images"}},
+    {"main", {"driver", "platform", "platform/host", "platform/terminal", "disk/images"}},
+    {"driver", {"scan", "order", "listing", "tree", "screen", "platform"}},
     {"scan", {"platform"}},
     {"order", {"platform"}},
     {"listing", {"order", "screen", "platform"}},
     {"tree", {"screen", "platform"}},
     {"screen", {"platform"}},
     {"platform", {}},
-    {"platform/host", {"platform", "platform/terminal", "disk/images"}},
+    {"platform/host", {"platform"}},
     {"platform/terminal", {"platform"}},
     {"disk/source", {}},
     {"disk/partitions", {"disk/source"}},

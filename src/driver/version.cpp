@@ -1,14 +1,12 @@
 #include "driver/version.h"
 
-#include "disk/images/image_formats.h"
-
 namespace vux {
 
-std::string version_text() {
+std::string version_text(std::span<const image_format> optional_formats) {
   std::string text = std::string("vux ") + VUX_VERSION + "\n";
   text += "disk images: FAT12, FAT16, FAT32, MBR and GPT partitions, VDI";
   std::string left_out;
-  for (const optional_image_format& format : optional_image_formats()) {
+  for (const image_format& format : optional_formats) {
     std::string& list = format.built ? text : left_out;
     list += list.empty() ? "" : ", ";
     list += format.name;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <span>
+
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/image_format.h"
 #include "platform/video_bios.h"
 
 namespace vux {
@@ -12,6 +15,9 @@ struct platform {
   dos_files& files;
   console& con;
   video_bios& video;
+  /// The disk-image formats the drives read through optional libraries, in a fixed order,
+  /// each built in or left out: what --version tells.
+  std::span<const image_format> image_formats = {};
 };
 
 }  // namespace vux

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "disk/images/image_drive.h"
 #include "platform/drive_files.h"
 #include "platform/host/drive_table.h"
 #include "support/drive_walk.h"
@@ -22,6 +23,11 @@ using testing::scratch_folder;
 using testing::shell_quote;
 
 constexpr std::uint8_t every_attribute = 0x3f;
+
+opened_image open_image(const std::string& path, std::optional<int> partition) {
+  image_drive opened = open_image_drive(path, partition);
+  return {std::move(opened.drive), std::move(opened.problem)};
+}
 
 std::vector<std::string> names_found(dos_files& files, std::string_view path, std::uint8_t mask) {
   std::vector<std::string> names;
@@ -50,7 +56,8 @@ class sample_floppy_drive : public ::testing::Test {
 
   static scratch_folder* folder_;
   static std::string image_;
-  drive_files files_{std::make_unique<drive_table>(drive_settings{{{'A', image_}}, {}})};
+  drive_files files_{
+      std::make_unique<drive_table>(drive_settings{{{'A', image_}}, {}}, open_image)};
 };
 
 scratch_folder* sample_floppy_drive::folder_ = nullptr;

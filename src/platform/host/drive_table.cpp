@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "disk/images/image_drive.h"
 #include "platform/host/host_drive.h"
 
 namespace vux {
 namespace {
 
 constexpr std::size_t drive_count = 26;
+constexpr int max_partition = 255;
 
 struct made_drive {
   std::unique_ptr<dos_drive> drive;
@@ -28,6 +28,27 @@ std::optional<std::string> resolved_path(const std::string& path) {
   std::string result(resolved);
   std::free(resolved);
   return result;
+}
+
+struct image_mapping {
+  std::string path;
+  int partition = 0;
+};
+
+// The path and partition number of a mapping "disk.img@5": nothing when `value` does not end
+// in "@" and a number from 1 to 255.
+std::optional<image_mapping> split_partition_suffix(const std::string& value) {
+  const std::size_t at = value.rfind('@');
+  if (at == std::string::npos || at == 0 || at + 1 == value.size() || value.size() - at > 4) {
+    return std::nullopt;
+  }
+  int number = 0;
+  for (std::size_t i = at + 1; i < value.size(); ++i) {
+    if (value[i] < '0' || value[i] > '9') return std::nullopt;
+    number = number * 10 + (value[i] - '0');
+  }
+  if (number < 1 || number > max_partition) return std::nullopt;
+  return image_mapping{value.substr(0, at), number};
 }
 
 bool is_image_file(const std::string& path) {
@@ -96,8 +117,11 @@ drive_settings read_drive_settings() {
   return settings;
 }
 
-drive_table::drive_table(const drive_settings& settings, problem_sink report)
-    : report_(std::move(report)), current_dir_(settings.current_dir) {
+drive_table::drive_table(const drive_settings& settings, image_opener open_image,
+                         problem_sink report)
+    : open_image_(std::move(open_image)),
+      report_(std::move(report)),
+      current_dir_(settings.current_dir) {
   for (std::size_t index = 0; index < drive_count; ++index) {
     const char letter = static_cast<char>('A' + index);
     const auto mapped = settings.mappings.find(letter);
@@ -182,7 +206,8 @@ dos_drive* drive_table::drive(int index) const {
   if (pending_images_[at]) {
     const pending_image image = std::move(*pending_images_[at]);
     pending_images_[at].reset();
-    image_drive opened = open_image_drive(image.path, image.partition);
+    opened_image opened = open_image_ ? open_image_(image.path, image.partition)
+                                      : opened_image{nullptr, "no images are read here"};
     drives_[at] = std::move(opened.drive);
     unreadable_images_[at] = !drives_[at];
     if (!drives_[at] && report_) {

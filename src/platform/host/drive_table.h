@@ -16,6 +16,17 @@ namespace vux {
 
 class host_drive;
 
+/// A drive opened over a disk image, or why the image gives none.
+struct opened_image {
+  std::unique_ptr<dos_drive> drive;
+  std::string problem;  // empty when `drive` is there
+};
+
+/// Opens the image file or block device at `path` as a read-only drive: its partition
+/// `partition` when one is asked for.
+using image_opener =
+    std::function<opened_image(const std::string& path, std::optional<int> partition)>;
+
 /// How the drives are set up: what each VUX_DRIVE_x names, and the host's current directory.
 struct drive_settings {
   std::map<char, std::string> mappings;  // 'A' ... 'Z' to a host path; C: is "/" unless mapped
@@ -32,11 +43,13 @@ class drive_table final : public drive_set {
   using problem_sink = std::function<void(std::string_view)>;
 
   /// A host folder becomes a drive's root, resolved now; an image file or block device
-  /// (with "@N" for its partition N, where no file has the whole name) becomes a read-only
-  /// drive when it is first used, if it holds a volume VUX reads; anything else leaves the
-  /// drive invalid. The current drive is the one of the host folders whose root holds the
-  /// current directory, the longest root winning; when none does, C: at its root.
-  explicit drive_table(const drive_settings& settings, problem_sink report = {});
+  /// (with "@N" for its partition N, 1 to 255, where no file has the whole name) becomes the
+  /// drive that `open_image` makes of it when it is first used; anything else, and an image
+  /// without `open_image`, leaves the drive invalid. The current drive is the one of the host
+  /// folders whose root holds the current directory, the longest root winning; when none
+  /// does, C: at its root.
+  explicit drive_table(const drive_settings& settings, image_opener open_image = {},
+                       problem_sink report = {});
 
   dos_drive* drive(int index) const override;
   int current_drive() const override { return current_; }
@@ -66,6 +79,7 @@ class drive_table final : public drive_set {
   mutable std::array<std::unique_ptr<dos_drive>, 26> drives_;
   mutable std::array<std::optional<pending_image>, 26> pending_images_;
   mutable std::array<bool, 26> unreadable_images_{};
+  image_opener open_image_;
   problem_sink report_;
   std::array<host_drive*, 26> host_drives_{};
   std::string current_dir_;

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -59,6 +62,53 @@ TEST(drive_table, maps_host_folders_and_nothing_else) {
   }
   EXPECT_FALSE(drives.drive(-1));
   EXPECT_FALSE(drives.drive(26));
+}
+
+TEST(drive_table, images_are_opened_when_first_used_with_the_partition_their_mapping_names) {
+  temp_folder t;
+  t.make_file("disk.img");
+  t.make_file("odd@5");  // a file that has the whole name is no partition
+  const std::string disk = t / "disk.img";
+  std::vector<std::string> opened;
+  std::vector<std::string> problems;
+  const drive_table drives(
+      drive_settings{{{'D', disk},
+                      {'E', disk + "@5"},
+                      {'F', disk + "@255"},
+                      {'G', disk + "@256"},
+                      {'H', disk + "@0"},
+                      {'I', t / "missing.img@1"},
+                      {'J', t / "odd@5"}},
+                     {}},
+      [&opened](const std::string& path, std::optional<int> partition) {
+        opened.push_back(path + (partition ? "@" + std::to_string(*partition) : ""));
+        return opened_image{nullptr, "no volume"};
+      },
+      [&problems](std::string_view problem) { problems.emplace_back(problem); });
+  EXPECT_TRUE(opened.empty()) << "nothing is opened before it is used";
+  const struct {
+    char letter;
+    const char* opened;  // nothing: the drive is invalid without an image
+  } cases[] = {
+      {'D', "disk.img"}, {'E', "disk.img@5"}, {'F', "disk.img@255"}, {'G', nullptr},
+      {'H', nullptr},    {'I', nullptr},      {'J', "odd@5"},
+  };
+  for (const auto& c : cases) {
+    opened.clear();
+    problems.clear();
+    const int index = c.letter - 'A';
+    EXPECT_FALSE(drives.drive(index)) << c.letter;
+    EXPECT_EQ(drives.unreadable(index), c.opened != nullptr) << c.letter;
+    if (!c.opened) {
+      EXPECT_TRUE(opened.empty()) << c.letter;
+      continue;
+    }
+    const std::string where = t / c.opened;
+    EXPECT_EQ(opened, std::vector<std::string>{where}) << c.letter << ": opened once";
+    EXPECT_EQ(problems,
+              std::vector<std::string>{std::string{c.letter} + ": " + where + ": no volume"})
+        << c.letter;
+  }
 }
 
 TEST(drive_table, host_folders_as_dos_paths_on_the_longest_root) {

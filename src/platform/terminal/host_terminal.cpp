@@ -37,7 +37,7 @@ terminal_size size_of(int fd) {
 
 }  // namespace
 
-host_terminal::host_terminal(host_console& keyboard, std::chrono::milliseconds cursor_report_wait)
+host_terminal::host_terminal(host_keyboard& keyboard, std::chrono::milliseconds cursor_report_wait)
     : keyboard_(keyboard), cursor_report_wait_(cursor_report_wait) {}
 
 host_terminal::~host_terminal() {

@@ -2,21 +2,21 @@
 
 #include <chrono>
 
-#include "platform/terminal/host_console.h"
+#include "platform/terminal/host_keyboard.h"
 #include "platform/terminal/terminal_port.h"
 
 namespace vux {
 
 /// The controlling terminal as the screen: standard output when that is a terminal, else
 /// /dev/tty when there is one. Cursor reports are read from standard input when that is the
-/// same terminal (bytes typed meanwhile go to the console's keyboard), else from /dev/tty.
+/// same terminal (bytes typed meanwhile go to `keyboard`), else from /dev/tty.
 /// A dumb terminal is no screen.
 class host_terminal final : public terminal_port {
  public:
   static constexpr std::chrono::milliseconds default_cursor_report_wait{200};
 
   /// `cursor_report_wait`: how long the terminal may take to say where its cursor is.
-  explicit host_terminal(host_console& keyboard,
+  explicit host_terminal(host_keyboard& keyboard,
                          std::chrono::milliseconds cursor_report_wait = default_cursor_report_wait);
   ~host_terminal() override;
   host_terminal(const host_terminal&) = delete;
@@ -31,7 +31,7 @@ class host_terminal final : public terminal_port {
   bool failed() const override { return failed_; }
 
  private:
-  host_console& keyboard_;
+  host_keyboard& keyboard_;
   std::chrono::milliseconds cursor_report_wait_;
   int out_fd_ = -1;
   int in_fd_ = -1;
