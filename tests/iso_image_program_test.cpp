@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "disk/iso/iso_drive.h"
+#include "disk/images/image_drive.h"
 #include "support/fat_images.h"
 #include "support/listing_text.h"
 #include "support/run_program.h"
@@ -222,9 +222,9 @@ TEST_F(iso_images, the_tree_and_the_browser_of_a_cd_rom) {
 TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
   const auto long_names = [](const std::string& path, std::vector<std::string> folders) {
     std::map<std::string, std::string> found;
-    iso_drive::opened opened = iso_drive::open(path);
-    if (!opened.drive) return found;
-    auto search = opened.drive->open_search(folders);
+    opened<dos_drive> opened = open_image_drive(path, std::nullopt);
+    if (!opened.value) return found;
+    auto search = opened.value->open_search(folders);
     file_entry entry;
     while (search && search->next(entry)) {
       found[std::string(entry.name_view())] = std::string(search->long_name());

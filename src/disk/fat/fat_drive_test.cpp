@@ -128,8 +128,9 @@ TEST(fat_drive, a_tree_walk_reads_each_directory_once_to_find_its_folders) {
     }
   }
   run_tool("mmd -i " + shell_quote(image) + made);
-  auto drive = fat_drive::open(image);
-  ASSERT_TRUE(drive);
+  auto volume = testing::open_fat_volume(image);
+  ASSERT_TRUE(volume);
+  auto drive = std::make_unique<fat_drive>(std::move(volume));
   std::vector<std::string> path;
   EXPECT_EQ(testing::walk_drive_tree(*drive, path), 1 + 4 + 16 + 64);
   // The root, the A folders and the B folders hold the folders looked up.

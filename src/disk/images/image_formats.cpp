@@ -8,7 +8,7 @@ std::vector<optional_image_format> optional_image_formats() {
       {"VHDX", "libvhdi", VUX_HAVE_LIBVHDI != 0},
       {"QCOW2", "libqcow", VUX_HAVE_LIBQCOW != 0},
       {"VMDK", "libvmdk", VUX_HAVE_LIBVMDK != 0},
-      {"ISO 9660", "libiso9660", VUX_HAVE_LIBISO9660 != 0},
+      {"ISO 9660", {}, true},
   };
 }
 

@@ -182,8 +182,8 @@ dos_drive* drive_table::drive(int index) const {
   if (pending_images_[at]) {
     const pending_image image = std::move(*pending_images_[at]);
     pending_images_[at].reset();
-    image_drive opened = open_image_drive(image.path, image.partition);
-    drives_[at] = std::move(opened.drive);
+    opened<dos_drive> opened = open_image_drive(image.path, image.partition);
+    drives_[at] = std::move(opened.value);
     unreadable_images_[at] = !drives_[at];
     if (!drives_[at] && report_) {
       std::string where = image.path;
