@@ -22,8 +22,7 @@ std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
 }
 
 std::uint32_t unit_at(const std::string& text, std::size_t at) {
-  return std::uint32_t{static_cast<unsigned char>(text[at])} << 8 |
-         static_cast<unsigned char>(text[at + 1]);
+  return read_be16({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, at);
 }
 
 }  // namespace
