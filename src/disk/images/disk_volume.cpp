@@ -1,6 +1,7 @@
 #include "disk/images/disk_volume.h"
 
 #include <string>
+#include <vector>
 
 #include "disk/fat/fat_boot_sector.h"
 #include "disk/iso/iso_sectors.h"
@@ -12,6 +13,7 @@ namespace vux {
 bool holds_fat_volume(const byte_source& image) { return read_fat_geometry(image).has_value(); }
 
 opened<byte_source> volume_of(std::unique_ptr<byte_source> disk, std::optional<int> partition) {
+  if (!disk) return {nullptr, "cannot be opened, or is no file"};
   if (!partition && (holds_fat_volume(*disk) || holds_iso_descriptors(*disk))) {
     return {std::move(disk), {}};
   }
