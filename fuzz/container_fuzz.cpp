@@ -1,6 +1,6 @@
 // libFuzzer entry over what VUX hands the container libraries: any bytes as an image file
-// (the libraries open files by name, and a VMDK names its extent), opened as a disk, its
-// partitions read and its FAT volume's root listed through the library.
+// (a VMDK names its extents, which are looked for beside it), opened as a drive is, its
+// partitions read and its volume's folders walked through the library.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "disk/fat/fat_volume.h"
+#include "disk/images/disk_drive.h"
 #include "disk/images/disk_image.h"
-#include "disk/images/fat_partition.h"
 #include "disk/partitions/partition_table.h"
+#include "walk_drive.h"
 
 namespace {
 
@@ -36,16 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(image_path(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  vux::disk_bytes disk = vux::open_disk_image(image_path());
-  if (!disk.disk) return 0;
-  vux::read_partitions(*disk.disk);
-  vux::volume_bytes found = vux::fat_volume_of(std::move(disk.disk), std::nullopt);
-  if (!found.volume) return 0;
-  auto volume = vux::fat_volume::open(std::move(found.volume));
-  if (!volume) return 0;
-  volume->free_space();
-  auto cursor = volume->list(volume->root());
-  for (int i = 0; i < 64 && cursor.next(); ++i) {
-  }
+  std::unique_ptr<vux::byte_source> file = vux::open_file_source(image_path());
+  if (!file) return 0;
+  vux::opened<vux::byte_source> disk = vux::open_disk(std::move(file), image_path());
+  if (!disk.value) return 0;
+  vux::read_partitions(*disk.value);
+  vux::opened<vux::dos_drive> drive = vux::open_disk_drive(std::move(disk.value), std::nullopt);
+  if (drive.value) vux::fuzzing::walk_drive(*drive.value);
   return 0;
 }

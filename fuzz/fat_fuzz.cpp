@@ -1,16 +1,24 @@
-// libFuzzer entry over the FAT reader and the drive over it: any bytes as an image, every
-// directory walked, by the reader's own steps and by paths as a tree walk names them.
+// libFuzzer entry over the FAT reader and the drive over it: any bytes as an image, its volume
+// found as a drive of it finds it (bare, or the first FAT partition), every directory walked,
+// by the reader's own steps and by paths as a tree walk names them.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "disk/fat/fat_drive.h"
 #include "disk/fat/fat_volume.h"
+#include "disk/images/disk_volume.h"
 #include "walk_drive.h"
 
 namespace {
+
+std::unique_ptr<vux::fat_volume> open_volume(std::span<const std::uint8_t> bytes) {
+  vux::opened<vux::byte_source> found = vux::volume_of(vux::memory_source(bytes), std::nullopt);
+  return found.value ? vux::fat_volume::open(std::move(found.value)) : nullptr;
+}
 
 void walk_tree(vux::fat_volume& volume) {
   std::vector<vux::fat_directory> pending{volume.root()};
@@ -37,11 +45,12 @@ void walk_tree(vux::fat_volume& volume) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto volume = vux::fat_volume::open(vux::memory_source(std::span(data, size)));
+  const std::span<const std::uint8_t> bytes(data, size);
+  auto volume = open_volume(bytes);
   if (!volume) return 0;
   volume->free_space();
   walk_tree(*volume);
-  if (auto fresh = vux::fat_volume::open(vux::memory_source(std::span(data, size)))) {
+  if (auto fresh = open_volume(bytes)) {
     vux::fat_drive drive(std::move(fresh));
     vux::fuzzing::walk_drive(drive);
   }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "disk/fat/fat_volume.h"
+#include "disk/images/disk_volume.h"
 
 namespace {
 
@@ -12,7 +14,9 @@ TEST(fat_seeds, the_seed_images_are_volumes) {
   for (const auto& item : std::filesystem::directory_iterator(VUX_FUZZ_SEEDS)) {
     if (item.path().extension() != ".img") continue;
     ++images;
-    EXPECT_TRUE(vux::fat_volume::open_file(item.path().string())) << item.path();
+    vux::opened<vux::byte_source> volume =
+        vux::volume_of(vux::open_file_source(item.path().string()), std::nullopt);
+    EXPECT_TRUE(volume.value && vux::fat_volume::open(std::move(volume.value))) << item.path();
   }
   EXPECT_GE(images, 5);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the ISO 9660 reader's seed images in fuzz/iso_corpus/ with xorriso and genisoimage:
-# Rock Ridge with Joliet, Joliet alone and level 2 names, over a tree three deep. Each image is cut after its last directory sector, since the reader never needs
-# the files' data, so that the seeds stay small.
+# Rock Ridge with Joliet, Joliet alone and level 2 names, over a tree three deep. Each image is
+# cut after its last directory sector, since the reader never needs the files' data, so that
+# the seeds stay small.
 set -euo pipefail
 corpus=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/iso_corpus
 work=$(mktemp -d)

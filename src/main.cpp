@@ -2,7 +2,6 @@
 // images): it builds the terminal and the drives, whose images the disk readers open, and
 // hands them to the driver.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,37 +12,19 @@
 #include "platform/drive_files.h"
 #include "platform/host/drive_table.h"
 #include "platform/host/host_memory.h"
-#include "platform/image_format.h"
 #include "platform/platform.h"
 #include "platform/terminal/terminal_io.h"
 #include "platform/terminal/terminal_mode.h"
-
-namespace {
-
-vux::opened_image open_image(const std::string& path, std::optional<int> partition) {
-  vux::image_drive opened = vux::open_image_drive(path, partition);
-  return {std::move(opened.drive), std::move(opened.problem)};
-}
-
-std::vector<vux::image_format> optional_formats() {
-  std::vector<vux::image_format> formats;
-  for (const vux::optional_image_format& format : vux::optional_image_formats()) {
-    formats.push_back({format.name, format.library, format.built});
-  }
-  return formats;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   vux::tune_memory();
   vux::install_terminal_signal_handlers();
   vux::terminal_io terminal;
   vux::drive_files files(std::make_unique<vux::drive_table>(
-      vux::read_drive_settings(), open_image, [&terminal](std::string_view problem) {
+      vux::read_drive_settings(), vux::open_image_drive, [&terminal](std::string_view problem) {
         terminal.con().write_error("vux: " + std::string(problem) + "\n");
       }));
-  const std::vector<vux::image_format> formats = optional_formats();
+  const std::vector<vux::image_format> formats = vux::optional_image_formats();
   vux::platform services{files, terminal.con(), terminal.video(), formats};
   const std::vector<std::string> args(argv, argv + argc);
   return terminal.finish(vux::run_vux(services, args));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "disk/iso/iso_drive.h"
+#include "disk/images/image_drive.h"
 #include "support/fat_images.h"
 #include "support/listing_text.h"
 #include "support/run_program.h"
@@ -222,9 +222,9 @@ TEST_F(iso_images, the_tree_and_the_browser_of_a_cd_rom) {
 TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
   const auto long_names = [](const std::string& path, std::vector<std::string> folders) {
     std::map<std::string, std::string> found;
-    iso_drive::opened opened = iso_drive::open(path);
-    if (!opened.drive) return found;
-    auto search = opened.drive->open_search(folders);
+    opened<dos_drive> opened = open_image_drive(path, std::nullopt);
+    if (!opened.value) return found;
+    auto search = opened.value->open_search(folders);
     file_entry entry;
     while (search && search->next(entry)) {
       found[std::string(entry.name_view())] = std::string(search->long_name());
@@ -244,6 +244,35 @@ TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
   EXPECT_EQ(long_names(image("joliet.iso"), {}).at("LONG_FOL"), "Long folder name");
   EXPECT_EQ(long_names(image("level2.iso"), {}).at("A_VERY~1.TEX"), "A_VERY_LONG_FILE_NAME.TEXT")
       << "the stored name of an alias";
+}
+
+TEST_F(iso_images, an_image_inside_a_partition_or_a_container_lists_as_the_image_itself) {
+  const std::string iso = image("rr_joliet.iso");
+  const std::uint64_t sectors = (std::filesystem::file_size(iso) + 511) / 512;
+  // Partition 1 of an MBR disk holds the image's bytes, from sector 2048 on.
+  const std::string disk = folder_->file("cd-in-partition.img");
+  run_tool("truncate -s " + std::to_string((2048 + sectors + 2048) * 512) + " " +
+           shell_quote(disk));
+  run_tool("printf 'label: dos\\nstart=2048, size=" + std::to_string(sectors) +
+           ", type=83\\n' | sfdisk -q --no-reread " + shell_quote(disk));
+  run_tool("dd if=" + shell_quote(iso) + " of=" + shell_quote(disk) +
+           " bs=512 seek=2048 conv=notrunc status=none");
+  const std::string disk_qcow = folder_->file("cd-in-partition.qcow2");
+  const std::string iso_qcow = folder_->file("cd.qcow2");
+  run_tool("qemu-img convert -f raw -O qcow2 " + shell_quote(disk) + " " + shell_quote(disk_qcow));
+  run_tool("qemu-img convert -f raw -O qcow2 " + shell_quote(iso) + " " + shell_quote(iso_qcow));
+  const std::vector<std::vector<std::string>> runs = {
+      {"-p", "-aN", "-l1000000", "E:\\"}, {"-n", "-aN", "E:\\LONG_FOL\\"}, {"-t", "E:\\"}};
+  for (const auto& args : runs) {
+    const program_result itself = run_on(iso, args);
+    ASSERT_EQ(itself.exit_code, 0) << args.front();
+    for (const std::string& mapped : {disk + "@1", disk_qcow + "@1", iso_qcow}) {
+      const program_result inside = run_on(mapped, args);
+      EXPECT_EQ(inside.exit_code, 0) << mapped << " " << args.front();
+      EXPECT_EQ(inside.errors, "") << mapped << " " << args.front();
+      EXPECT_EQ(inside.output, itself.output) << mapped << " " << args.front();
+    }
+  }
 }
 
 TEST_F(iso_images, a_damaged_image_lists_up_to_the_damage) {

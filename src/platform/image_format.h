@@ -4,10 +4,10 @@
 
 namespace vux {
 
-/// A disk-image format read through an optional library, and whether this build holds it.
+/// A disk-image format named in the version text, and whether this build holds it.
 struct image_format {
   std::string_view name;     // "VHD", "QCOW2", "ISO 9660" ...
-  std::string_view library;  // "libvhdi" ...
+  std::string_view library;  // "libvhdi" ...; empty for a format read here, always there
   bool built = false;
 };
 

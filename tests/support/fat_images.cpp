@@ -8,10 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "disk/images/disk_volume.h"
+
 namespace vux::testing {
+
+std::unique_ptr<fat_volume> open_fat_volume(const std::string& path) {
+  std::unique_ptr<byte_source> file = open_file_source(path);
+  if (!file) return nullptr;
+  opened<byte_source> volume = volume_of(std::move(file), std::nullopt);
+  return volume.value ? fat_volume::open(std::move(volume.value)) : nullptr;
+}
 
 scratch_folder::scratch_folder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vux-test-XXXXXX").string();

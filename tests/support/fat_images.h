@@ -1,11 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "disk/fat/fat_volume.h"
+
 namespace vux::testing {
+
+/// The FAT volume of the image file at `path` as a drive of it finds it, through the images
+/// piece: the bare volume, or the first FAT partition of its disk. Nothing when there is none.
+std::unique_ptr<fat_volume> open_fat_volume(const std::string& path);
 
 /// A fresh folder under the system's temporary folder, removed with all it holds.
 class scratch_folder {

@@ -21,7 +21,7 @@ class library_source final : public byte_source {
   std::uint64_t size() const override { return size_; }
 
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-    if (offset > size_ || out.size() > size_ - offset) return false;
+    if (!lies_within(offset, out.size(), size_)) return false;
     std::size_t done = 0;
     while (done < out.size()) {
       const std::size_t piece = std::min(max_piece, out.size() - done);
@@ -40,8 +40,8 @@ class library_source final : public byte_source {
 
 }  // namespace
 
-disk_bytes library_disk(std::string_view format, std::uint64_t size, library_read read,
-                        std::function<void()> close) {
+opened<byte_source> library_disk(std::string_view format, std::uint64_t size, library_read read,
+                                 std::function<void()> close) {
   if (size == 0 || size > max_disk_bytes) {
     close();
     return {nullptr, "a damaged " + std::string(format) + " image (its disk size is " +

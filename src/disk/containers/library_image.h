@@ -8,14 +8,9 @@
 #include <string_view>
 
 #include "disk/source/byte_source.h"
+#include "platform/opened.h"
 
 namespace vux {
-
-/// The disk that a container holds, or why it cannot be read.
-struct disk_bytes {
-  std::unique_ptr<byte_source> disk;
-  std::string problem;  // empty when `disk` is there
-};
 
 /// A container library's read of `size` bytes at `offset` into `out`: the bytes read, or
 /// a negative number on failure.
@@ -25,8 +20,8 @@ using library_read =
 /// The disk of `size` bytes that `read` gives, each read checked against the size and asked
 /// of the library in bounded pieces; `close` runs once, when the disk goes. Nothing (with a
 /// problem naming `format`) when `size` is 0 or larger than any real disk.
-disk_bytes library_disk(std::string_view format, std::uint64_t size, library_read read,
-                        std::function<void()> close);
+opened<byte_source> library_disk(std::string_view format, std::uint64_t size, library_read read,
+                                 std::function<void()> close);
 
 /// The folder of `path` ("." for a bare name) and the last part of a name that a container
 /// gives for a file it needs, whichever separator it uses: only files beside the container

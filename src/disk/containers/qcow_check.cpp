@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "disk/source/byte_order.h"
+
 namespace vux {
 namespace {
 
@@ -11,41 +13,31 @@ constexpr std::uint64_t offset_mask = 0x00FFFFFFFFFFFE00;
 constexpr std::uint64_t compressed_bit = std::uint64_t{1} << 62;
 constexpr std::uint64_t dirty_feature = 1;
 
-std::uint64_t read_be(std::span<const std::uint8_t> bytes, std::size_t at, int width) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < width; ++i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
-  return value;
-}
-
-bool inside(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
-  return offset <= size && length <= size - offset;
-}
-
 }  // namespace
 
 std::optional<std::string> qcow_damage(const byte_source& file) {
   const std::string damaged = "a damaged QCOW image";
   std::array<std::uint8_t, 104> header{};
   if (!file.read(0, std::span(header).first(72))) return damaged;
-  const std::uint64_t version = read_be(header, 4, 4);
+  const std::uint64_t version = read_be32(header, 4);
   if (version != 2 && version != 3)
     return "a QCOW image of version " + std::to_string(version) + ", which vux does not read";
   if (version == 3) {
     if (!file.read(0, header)) return damaged;
-    if ((read_be(header, 72, 8) & ~dirty_feature) != 0) {
+    if ((read_be64(header, 72) & ~dirty_feature) != 0) {
       return "a QCOW image with features that vux does not read";
     }
   }
-  const std::uint64_t cluster_bits = read_be(header, 20, 4);
+  const std::uint64_t cluster_bits = read_be32(header, 20);
   if (cluster_bits < 9 || cluster_bits > 21) return damaged;
   const std::uint64_t cluster = std::uint64_t{1} << cluster_bits;
   const std::uint64_t l2_entries = cluster / 8;
-  const std::uint64_t disk_size = read_be(header, 24, 8);
-  const std::uint64_t l1_size = read_be(header, 36, 4);
-  const std::uint64_t l1_offset = read_be(header, 40, 8);
+  const std::uint64_t disk_size = read_be64(header, 24);
+  const std::uint64_t l1_size = read_be32(header, 36);
+  const std::uint64_t l1_offset = read_be64(header, 40);
   const std::uint64_t size = file.size();
   if (disk_size > (std::uint64_t{1} << 50) || l1_size > max_entries ||
-      l1_size * l2_entries * cluster < disk_size || !inside(l1_offset, l1_size * 8, size)) {
+      l1_size * l2_entries * cluster < disk_size || !lies_within(l1_offset, l1_size * 8, size)) {
     return damaged;
   }
   std::vector<std::uint8_t> l1(static_cast<std::size_t>(l1_size * 8));
@@ -55,18 +47,18 @@ std::optional<std::string> qcow_damage(const byte_source& file) {
   // Compressed runs are told apart from their size by this many bits of the entry.
   const std::uint64_t run_shift = 62 - (cluster_bits - 8);
   for (std::size_t i = 0; i < l1.size(); i += 8) {
-    const std::uint64_t l2_offset = read_be(l1, i, 8) & offset_mask;
+    const std::uint64_t l2_offset = read_be64(l1, i) & offset_mask;
     if (l2_offset == 0) continue;
     if ((checked += l2_entries) > max_entries) return "a QCOW image too large for vux to check";
-    if (!inside(l2_offset, cluster, size) || !file.read(l2_offset, l2)) return damaged;
+    if (!lies_within(l2_offset, cluster, size) || !file.read(l2_offset, l2)) return damaged;
     for (std::size_t j = 0; j < l2.size(); j += 8) {
-      const std::uint64_t entry = read_be(l2, j, 8);
+      const std::uint64_t entry = read_be64(l2, j);
       if ((entry & compressed_bit) != 0) {
         const std::uint64_t at = entry & ((std::uint64_t{1} << run_shift) - 1);
         const std::uint64_t sectors =
             ((entry >> run_shift) & ((std::uint64_t{1} << (cluster_bits - 8)) - 1)) + 1;
-        if (!inside(at, sectors * 512 - (at & 511), size)) return damaged;
-      } else if ((entry & offset_mask) != 0 && !inside(entry & offset_mask, cluster, size)) {
+        if (!lies_within(at, sectors * 512 - (at & 511), size)) return damaged;
+      } else if ((entry & offset_mask) != 0 && !lies_within(entry & offset_mask, cluster, size)) {
         return damaged;
       }
     }

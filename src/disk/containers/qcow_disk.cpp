@@ -2,110 +2,120 @@
 
 #if VUX_HAVE_LIBQCOW
 
+// libqcow declares what reads through a libbfio handle only for those who say they have it.
+#define HAVE_LIBBFIO 1
 #include <libqcow.h>
 
 #include <array>
 #include <optional>
 #include <vector>
 
+#include "disk/containers/bfio_handle.h"
 #include "disk/containers/qcow_check.h"
-#include "disk/source/byte_source.h"
+#include "disk/source/byte_order.h"
 
 namespace vux {
 namespace {
 
-constexpr int max_backing_files = 16;
+constexpr std::size_t max_backing_files = 16;
 constexpr std::uint32_t max_backing_name = 1023;  // the format's own limit
 
-std::uint64_t read_be(std::span<const std::uint8_t> bytes, std::size_t at, int width) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < width; ++i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
-  return value;
-}
-
 // The name the header gives for the backing file, or nothing; empty when there is none.
-std::optional<std::string> backing_name(const std::string& path) {
-  const std::unique_ptr<byte_source> file = open_file_source(path);
+std::optional<std::string> backing_name(const byte_source& file) {
   std::array<std::uint8_t, 20> header{};
-  if (!file || !file->read(0, header)) return std::nullopt;
-  const std::uint64_t offset = read_be(header, 8, 8);
-  const auto size = static_cast<std::uint32_t>(read_be(header, 16, 4));
+  if (!file.read(0, header)) return std::nullopt;
+  const std::uint64_t offset = read_be64(header, 8);
+  const std::uint32_t size = read_be32(header, 16);
   if (offset == 0) return std::string();
   if (size == 0 || size > max_backing_name) return std::nullopt;
   std::vector<std::uint8_t> name(size);
-  if (!file->read(offset, name)) return std::nullopt;
+  if (!file.read(offset, name)) return std::nullopt;
   return base_name_of(std::string(name.begin(), name.end()));
 }
 
-void close_file(libqcow_file_t*& file) {
-  if (file == nullptr) return;
-  libqcow_file_close(file, nullptr);
-  libqcow_file_free(&file, nullptr);
-}
+// One image of a chain: the library's file and the handle it reads the image through.
+struct qcow_image {
+  qcow_image() = default;
+  qcow_image(const qcow_image&) = delete;
+  qcow_image& operator=(const qcow_image&) = delete;
+  ~qcow_image() {
+    if (file == nullptr) return;
+    libqcow_file_close(file, nullptr);
+    libqcow_file_free(&file, nullptr);
+  }
 
-libqcow_file_t* open_file(const std::string& path, std::string& problem) {
-  const std::unique_ptr<byte_source> bytes = open_file_source(path);
-  if (!bytes) return nullptr;
+  bfio_handle handle;
+  libqcow_file_t* file = nullptr;
+};
+
+// The image whose bytes are `bytes`, opened once qcow_damage has found nothing wrong with
+// them; nothing when it cannot be read, and why in `problem` when the check tells.
+std::unique_ptr<qcow_image> open_image(std::shared_ptr<const byte_source> bytes,
+                                       std::string& problem) {
   if (std::optional<std::string> damage = qcow_damage(*bytes)) {
     problem = std::move(*damage);
     return nullptr;
   }
-  libqcow_file_t* file = nullptr;
+  auto image = std::make_unique<qcow_image>();
+  image->handle = bfio_handle_of(std::move(bytes));
   libqcow_error_t* error = nullptr;
-  if (libqcow_file_initialize(&file, &error) != 1) {
+  if (!image->handle || libqcow_file_initialize(&image->file, &error) != 1) {
     libqcow_error_free(&error);
     return nullptr;
   }
-  if (libqcow_file_open(file, path.c_str(), libqcow_get_access_flags_read(), &error) != 1) {
+  if (libqcow_file_open_file_io_handle(image->file, image->handle.get(),
+                                       libqcow_get_access_flags_read(), &error) != 1) {
     libqcow_error_free(&error);
-    libqcow_file_free(&file, nullptr);
+    libqcow_file_free(&image->file, nullptr);
     return nullptr;
   }
   std::uint32_t method = LIBQCOW_ENCRYPTION_METHOD_NONE;
-  if (libqcow_file_get_encryption_method(file, &method, nullptr) != 1 ||
+  if (libqcow_file_get_encryption_method(image->file, &method, nullptr) != 1 ||
       method != LIBQCOW_ENCRYPTION_METHOD_NONE) {
-    close_file(file);
+    return nullptr;
   }
-  return file;
+  return image;
 }
 
 }  // namespace
 
-disk_bytes open_qcow_disk(const std::string& path) {
-  auto chain = std::make_shared<std::vector<libqcow_file_t*>>();
+opened<byte_source> open_qcow_disk(std::unique_ptr<byte_source> file, const std::string& path) {
+  // The chain from the image itself to its last backing file, closed in that order.
+  auto chain = std::make_shared<std::vector<std::unique_ptr<qcow_image>>>();
   const auto close_chain = [chain] {
-    for (libqcow_file_t*& file : *chain) close_file(file);
+    for (std::unique_ptr<qcow_image>& image : *chain) image.reset();
   };
   std::string problem = "a damaged, encrypted or unsupported QCOW image";
-  libqcow_file_t* file = open_file(path, problem);
-  if (file == nullptr) return {nullptr, problem};
-  chain->push_back(file);
+  std::shared_ptr<const byte_source> bytes = std::move(file);
+  std::unique_ptr<qcow_image> top = open_image(bytes, problem);
+  if (!top) return {nullptr, problem};
+  libqcow_file_t* const read_from = top->file;
+  chain->push_back(std::move(top));
   const std::string folder = folder_of(path);
-  std::string at = path;
   for (;;) {
-    const std::optional<std::string> name = backing_name(at);
+    const std::optional<std::string> name = backing_name(*bytes);
     if (name && name->empty()) break;
     if (!name || chain->size() > max_backing_files) {
       close_chain();
       return {nullptr, "a QCOW image whose backing file cannot be named"};
     }
-    at = folder + "/" + *name;
+    bytes = open_file_source(folder + "/" + *name);
     std::string ignored;
-    libqcow_file_t* parent = open_file(at, ignored);
-    if (parent == nullptr || libqcow_file_set_parent_file(chain->back(), parent, nullptr) != 1) {
-      close_file(parent);
+    std::unique_ptr<qcow_image> parent = bytes ? open_image(bytes, ignored) : nullptr;
+    if (!parent || libqcow_file_set_parent_file(chain->back()->file, parent->file, nullptr) != 1) {
+      parent.reset();
       close_chain();
       return {nullptr, "a QCOW image whose backing file " + *name + " is not beside it"};
     }
-    chain->push_back(parent);
+    chain->push_back(std::move(parent));
   }
   std::uint64_t size = 0;
-  if (libqcow_file_get_media_size(file, &size, nullptr) != 1) size = 0;
+  if (libqcow_file_get_media_size(read_from, &size, nullptr) != 1) size = 0;
   return library_disk(
       "QCOW", size,
-      [file](std::uint8_t* out, std::size_t bytes, std::uint64_t offset) -> std::int64_t {
-        return libqcow_file_read_buffer_at_offset(file, out, bytes, static_cast<off64_t>(offset),
-                                                  nullptr);
+      [read_from](std::uint8_t* out, std::size_t count, std::uint64_t offset) -> std::int64_t {
+        return libqcow_file_read_buffer_at_offset(read_from, out, count,
+                                                  static_cast<off64_t>(offset), nullptr);
       },
       close_chain);
 }
@@ -116,7 +126,7 @@ disk_bytes open_qcow_disk(const std::string& path) {
 
 namespace vux {
 
-disk_bytes open_qcow_disk(const std::string&) {
+opened<byte_source> open_qcow_disk(std::unique_ptr<byte_source>, const std::string&) {
   return {nullptr, not_built_problem("QCOW", "libqcow")};
 }
 

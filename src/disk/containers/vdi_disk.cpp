@@ -31,7 +31,7 @@ class vdi_source final : public byte_source {
   std::uint64_t size() const override { return size_; }
 
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-    if (offset > size_ || out.size() > size_ - offset) return false;
+    if (!lies_within(offset, out.size(), size_)) return false;
     while (!out.empty()) {
       const std::uint64_t index = offset / block_;
       const std::uint64_t within = offset % block_;
@@ -66,8 +66,8 @@ bool is_vdi_signature(std::span<const std::uint8_t> head) {
   return head.size() >= 0x48 && read_le32(head, 0x40) == vdi_signature;
 }
 
-disk_bytes open_vdi_disk(std::unique_ptr<byte_source> file) {
-  const disk_bytes damaged{nullptr, "a damaged or unsupported VDI image"};
+opened<byte_source> open_vdi_disk(std::unique_ptr<byte_source> file) {
+  const opened<byte_source> damaged{nullptr, "a damaged or unsupported VDI image"};
   std::array<std::uint8_t, 0x190> header{};
   if (!file->read(0, header) || !is_vdi_signature(header)) return {nullptr, damaged.problem};
   const std::uint32_t version = read_le32(header, 0x44);

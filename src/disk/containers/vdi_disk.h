@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "disk/containers/library_image.h"
 #include "disk/source/byte_source.h"
@@ -13,6 +15,6 @@ bool is_vdi_signature(std::span<const std::uint8_t> head);
 /// The disk that a VirtualBox VDI file holds, fixed or dynamic (blocks never written read
 /// as zeros). Every field of the header and every block of the map is checked against the
 /// file; a differencing or undo image is refused.
-disk_bytes open_vdi_disk(std::unique_ptr<byte_source> file);
+opened<byte_source> open_vdi_disk(std::unique_ptr<byte_source> file);
 
 }  // namespace vux

@@ -2,35 +2,50 @@
 
 #if VUX_HAVE_LIBVHDI
 
+// libvhdi declares what reads through a libbfio handle only for those who say they have it.
+#define HAVE_LIBBFIO 1
 #include <libvhdi.h>
 
 #include <array>
 #include <vector>
 
+#include "disk/containers/bfio_handle.h"
+
 namespace vux {
 namespace {
 
-constexpr int max_parents = 16;
+constexpr std::size_t max_parents = 16;
 
-void close_file(libvhdi_file_t*& file) {
-  if (file == nullptr) return;
-  libvhdi_file_close(file, nullptr);
-  libvhdi_file_free(&file, nullptr);
-}
-
-libvhdi_file_t* open_file(const std::string& path) {
-  libvhdi_file_t* file = nullptr;
-  libvhdi_error_t* error = nullptr;
-  if (libvhdi_file_initialize(&file, &error) != 1) {
-    libvhdi_error_free(&error);
-    return nullptr;
-  }
-  if (libvhdi_file_open(file, path.c_str(), libvhdi_get_access_flags_read(), &error) != 1) {
-    libvhdi_error_free(&error);
+// One image of a chain: the library's file and the handle it reads the image through.
+struct vhdi_image {
+  vhdi_image() = default;
+  vhdi_image(const vhdi_image&) = delete;
+  vhdi_image& operator=(const vhdi_image&) = delete;
+  ~vhdi_image() {
+    if (file == nullptr) return;
+    libvhdi_file_close(file, nullptr);
     libvhdi_file_free(&file, nullptr);
+  }
+
+  bfio_handle handle;
+  libvhdi_file_t* file = nullptr;
+};
+
+std::unique_ptr<vhdi_image> open_image(std::shared_ptr<const byte_source> bytes) {
+  auto image = std::make_unique<vhdi_image>();
+  image->handle = bfio_handle_of(std::move(bytes));
+  libvhdi_error_t* error = nullptr;
+  if (!image->handle || libvhdi_file_initialize(&image->file, &error) != 1) {
+    libvhdi_error_free(&error);
     return nullptr;
   }
-  return file;
+  if (libvhdi_file_open_file_io_handle(image->file, image->handle.get(),
+                                       libvhdi_get_access_flags_read(), &error) != 1) {
+    libvhdi_error_free(&error);
+    libvhdi_file_free(&image->file, nullptr);
+    return nullptr;
+  }
+  return image;
 }
 
 bool is_differencing(libvhdi_file_t* file) {
@@ -54,45 +69,48 @@ std::string parent_name(libvhdi_file_t* file) {
 
 }  // namespace
 
-disk_bytes open_vhdi_disk(const std::string& path) {
+opened<byte_source> open_vhdi_disk(std::unique_ptr<byte_source> file, const std::string& path) {
   // The chain from the image itself to its first ancestor that is not a differencing one.
-  auto chain = std::make_shared<std::vector<libvhdi_file_t*>>();
+  auto chain = std::make_shared<std::vector<std::unique_ptr<vhdi_image>>>();
   const auto close_chain = [chain] {
-    for (libvhdi_file_t*& file : *chain) close_file(file);
+    for (std::unique_ptr<vhdi_image>& image : *chain) image.reset();
   };
-  libvhdi_file_t* file = open_file(path);
-  if (file == nullptr) return {nullptr, "a damaged or unsupported VHD image"};
-  chain->push_back(file);
+  std::unique_ptr<vhdi_image> top = open_image(std::move(file));
+  if (!top) return {nullptr, "a damaged or unsupported VHD image"};
+  libvhdi_file_t* const read_from = top->file;
+  chain->push_back(std::move(top));
   const std::string folder = folder_of(path);
-  while (is_differencing(chain->back())) {
-    const std::string name = parent_name(chain->back());
+  while (is_differencing(chain->back()->file)) {
+    libvhdi_file_t* const child = chain->back()->file;
+    const std::string name = parent_name(child);
     if (chain->size() > max_parents || name.empty()) {
       close_chain();
       return {nullptr, "a differencing VHD image whose parent cannot be named"};
     }
-    libvhdi_file_t* parent = open_file(folder + "/" + name);
+    std::shared_ptr<const byte_source> bytes = open_file_source(folder + "/" + name);
+    std::unique_ptr<vhdi_image> parent = bytes ? open_image(std::move(bytes)) : nullptr;
     std::array<std::uint8_t, 16> wanted{}, found{};
-    if (parent == nullptr ||
-        libvhdi_file_get_parent_identifier(chain->back(), wanted.data(), 16, nullptr) != 1 ||
-        libvhdi_file_get_identifier(parent, found.data(), 16, nullptr) != 1 || wanted != found) {
-      close_file(parent);
+    if (!parent || libvhdi_file_get_parent_identifier(child, wanted.data(), 16, nullptr) != 1 ||
+        libvhdi_file_get_identifier(parent->file, found.data(), 16, nullptr) != 1 ||
+        wanted != found) {
+      parent.reset();
       close_chain();
       return {nullptr, "a differencing VHD image whose parent " + name + " is not beside it"};
     }
-    if (libvhdi_file_set_parent_file(chain->back(), parent, nullptr) != 1) {
-      close_file(parent);
+    if (libvhdi_file_set_parent_file(child, parent->file, nullptr) != 1) {
+      parent.reset();
       close_chain();
       return {nullptr, "a differencing VHD image whose parent " + name + " does not fit it"};
     }
-    chain->push_back(parent);
+    chain->push_back(std::move(parent));
   }
   std::uint64_t size = 0;
-  if (libvhdi_file_get_media_size(file, &size, nullptr) != 1) size = 0;
+  if (libvhdi_file_get_media_size(read_from, &size, nullptr) != 1) size = 0;
   return library_disk(
       "VHD", size,
-      [file](std::uint8_t* out, std::size_t bytes, std::uint64_t offset) -> std::int64_t {
-        return libvhdi_file_read_buffer_at_offset(file, out, bytes, static_cast<off64_t>(offset),
-                                                  nullptr);
+      [read_from](std::uint8_t* out, std::size_t count, std::uint64_t offset) -> std::int64_t {
+        return libvhdi_file_read_buffer_at_offset(read_from, out, count,
+                                                  static_cast<off64_t>(offset), nullptr);
       },
       close_chain);
 }
@@ -103,7 +121,7 @@ disk_bytes open_vhdi_disk(const std::string& path) {
 
 namespace vux {
 
-disk_bytes open_vhdi_disk(const std::string&) {
+opened<byte_source> open_vhdi_disk(std::unique_ptr<byte_source>, const std::string&) {
   return {nullptr, not_built_problem("VHD", "libvhdi")};
 }
 

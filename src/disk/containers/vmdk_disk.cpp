@@ -2,18 +2,32 @@
 
 #if VUX_HAVE_LIBVMDK
 
+// libvmdk declares what reads through a libbfio handle only for those who say they have it.
+#define HAVE_LIBBFIO 1
 #include <libvmdk.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <vector>
 
+#include "disk/containers/bfio_handle.h"
 #include "disk/source/byte_order.h"
-#include "disk/source/byte_source.h"
 
 namespace vux {
 namespace {
 
 constexpr std::size_t max_descriptor_bytes = 65536;
+constexpr int max_extents = 1024;  // a 2 TB disk in extents of 2 GB
+
+const std::string cannot_be_read = "a VMDK image that cannot be read";
+const std::string damaged = "a damaged or unsupported VMDK image, or one whose extents are missing";
+const std::string outside = "a VMDK descriptor that names a file outside its folder";
+
+bool is_bare_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string_view::npos;
+}
 
 // The text of the descriptor: the file itself, or the one a sparse extent embeds.
 std::string descriptor_of(const byte_source& file) {
@@ -32,8 +46,9 @@ std::string descriptor_of(const byte_source& file) {
   return {head.begin(), head.end()};
 }
 
-// True when every extent the descriptor names is a bare file name, so that the library
-// opens nothing but files beside the descriptor.
+// True when every extent that the start of the descriptor names is a bare file name. The
+// names libvmdk parses are checked again before any is opened; this first look says so
+// even of a descriptor that the library then refuses.
 bool extents_stay_beside(std::string_view text) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -48,60 +63,130 @@ bool extents_stay_beside(std::string_view text) {
     if (open == std::string_view::npos) continue;  // a ZERO extent names no file
     const std::size_t close = line.find('"', open + 1);
     if (close == std::string_view::npos) return false;
-    const std::string_view name = line.substr(open + 1, close - open - 1);
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of("/\\") != std::string_view::npos) {
-      return false;
-    }
+    if (!is_bare_name(line.substr(open + 1, close - open - 1))) return false;
   }
   return true;
 }
 
-void close_handle(libvmdk_handle_t*& handle) {
-  if (handle == nullptr) return;
-  libvmdk_handle_close(handle, nullptr);
-  libvmdk_handle_free(&handle, nullptr);
+// The library's handle with the pool of the extents it reads; the pool owns their handles.
+struct vmdk_image {
+  vmdk_image() = default;
+  vmdk_image(const vmdk_image&) = delete;
+  vmdk_image& operator=(const vmdk_image&) = delete;
+  ~vmdk_image() {
+    if (handle != nullptr) {
+      libvmdk_handle_close(handle, nullptr);
+      libvmdk_handle_free(&handle, nullptr);
+    }
+    if (extents != nullptr) libbfio_pool_free(&extents, nullptr);
+  }
+
+  libvmdk_handle_t* handle = nullptr;
+  libbfio_pool_t* extents = nullptr;
+};
+
+// The file that extent `index` names, as libvmdk has parsed it; empty for one that names
+// none (a ZERO extent). Nothing when the name cannot be had.
+std::optional<std::string> extent_file(libvmdk_handle_t* handle, int index) {
+  libvmdk_extent_descriptor_t* extent = nullptr;
+  int type = 0;
+  if (libvmdk_handle_get_extent_descriptor(handle, index, &extent, nullptr) != 1 ||
+      libvmdk_extent_descriptor_get_type(extent, &type, nullptr) != 1) {
+    return std::nullopt;
+  }
+  std::optional<std::string> name = std::string();
+  std::size_t size = 0;
+  if (type != LIBVMDK_EXTENT_TYPE_ZERO) {
+    std::vector<std::uint8_t> text;
+    if (libvmdk_extent_descriptor_get_utf8_filename_size(extent, &size, nullptr) == 1 && size > 0 &&
+        size <= 65536) {
+      text.resize(size);
+    }
+    if (text.empty() || libvmdk_extent_descriptor_get_utf8_filename(extent, text.data(),
+                                                                    text.size(), nullptr) != 1) {
+      name.reset();
+    } else {
+      name = std::string(reinterpret_cast<const char*>(text.data()));
+    }
+  }
+  libvmdk_extent_descriptor_free(&extent, nullptr);
+  return name;
+}
+
+// Hands the library the extents its descriptor names, each opened once, beside `path`:
+// the problem, or nothing when all are there.
+std::optional<std::string> add_extents(vmdk_image& image, std::shared_ptr<const byte_source> file,
+                                       const std::string& path) {
+  int count = 0;
+  if (libvmdk_handle_get_number_of_extents(image.handle, &count, nullptr) != 1 || count < 1 ||
+      count > max_extents || libbfio_pool_initialize(&image.extents, count, 0, nullptr) != 1) {
+    return damaged;
+  }
+  std::map<std::string, std::shared_ptr<const byte_source>> files{{base_name_of(path), file}};
+  const std::string folder = folder_of(path);
+  for (int index = 0; index < count; ++index) {
+    const std::optional<std::string> name = extent_file(image.handle, index);
+    if (!name) return damaged;
+    if (name->empty()) continue;
+    if (!is_bare_name(*name)) return outside;
+    std::shared_ptr<const byte_source>& source = files[*name];
+    if (!source) source = open_file_source(folder + "/" + *name);
+    if (!source) return damaged;
+    bfio_handle handle = bfio_handle_of(source);
+    if (!handle || libbfio_pool_set_handle(image.extents, index, handle.get(),
+                                           LIBBFIO_ACCESS_FLAG_READ, nullptr) != 1) {
+      return damaged;
+    }
+    handle.release();  // the pool's now
+  }
+  libvmdk_error_t* error = nullptr;
+  if (libvmdk_handle_open_extent_data_files_file_io_pool(image.handle, image.extents, &error) !=
+      1) {
+    libvmdk_error_free(&error);
+    return damaged;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-disk_bytes open_vmdk_disk(const std::string& path) {
-  const std::unique_ptr<byte_source> file = open_file_source(path);
-  if (!file) return {nullptr, "a VMDK image that cannot be read"};
-  if (!extents_stay_beside(descriptor_of(*file))) {
-    return {nullptr, "a VMDK descriptor that names a file outside its folder"};
-  }
-  libvmdk_handle_t* handle = nullptr;
+opened<byte_source> open_vmdk_disk(std::unique_ptr<byte_source> file, const std::string& path) {
+  const std::shared_ptr<const byte_source> bytes = std::move(file);
+  if (!extents_stay_beside(descriptor_of(*bytes))) return {nullptr, outside};
+  auto image = std::make_shared<vmdk_image>();
   libvmdk_error_t* error = nullptr;
-  if (libvmdk_handle_initialize(&handle, &error) != 1) {
+  if (libvmdk_handle_initialize(&image->handle, &error) != 1) {
     libvmdk_error_free(&error);
-    return {nullptr, "a VMDK image that cannot be read"};
+    image->handle = nullptr;
+    return {nullptr, cannot_be_read};
   }
-  const std::string folder = folder_of(path);
+  {
+    const bfio_handle descriptor = bfio_handle_of(bytes);
+    if (!descriptor ||
+        libvmdk_handle_open_file_io_handle(image->handle, descriptor.get(),
+                                           libvmdk_get_access_flags_read(), &error) != 1) {
+      libvmdk_error_free(&error);
+      return {nullptr, damaged};
+    }
+  }
+  if (std::optional<std::string> problem = add_extents(*image, bytes, path)) {
+    return {nullptr, std::move(*problem)};
+  }
   std::uint32_t parent = 0xFFFFFFFF;
-  if (libvmdk_handle_open(handle, path.c_str(), libvmdk_get_access_flags_read(), &error) != 1 ||
-      libvmdk_handle_set_extent_data_files_path(handle, folder.c_str(), folder.size(), &error) !=
-          1 ||
-      libvmdk_handle_open_extent_data_files(handle, &error) != 1) {
-    libvmdk_error_free(&error);
-    close_handle(handle);
-    return {nullptr, "a damaged or unsupported VMDK image, or one whose extents are missing"};
-  }
-  if (libvmdk_handle_get_parent_content_identifier(handle, &parent, nullptr) == 1 &&
+  if (libvmdk_handle_get_parent_content_identifier(image->handle, &parent, nullptr) == 1 &&
       parent != 0xFFFFFFFF) {
-    close_handle(handle);
     return {nullptr, "a differencing VMDK image, which vux does not read"};
   }
   std::uint64_t size = 0;
-  if (libvmdk_handle_get_media_size(handle, &size, nullptr) != 1) size = 0;
-  auto owned = std::make_shared<libvmdk_handle_t*>(handle);
+  if (libvmdk_handle_get_media_size(image->handle, &size, nullptr) != 1) size = 0;
+  libvmdk_handle_t* const read_from = image->handle;
   return library_disk(
       "VMDK", size,
-      [handle](std::uint8_t* out, std::size_t bytes, std::uint64_t offset) -> std::int64_t {
-        return libvmdk_handle_read_buffer_at_offset(handle, out, bytes,
+      [read_from](std::uint8_t* out, std::size_t count, std::uint64_t offset) -> std::int64_t {
+        return libvmdk_handle_read_buffer_at_offset(read_from, out, count,
                                                     static_cast<off64_t>(offset), nullptr);
       },
-      [owned] { close_handle(*owned); });
+      [image]() mutable { image.reset(); });
 }
 
 }  // namespace vux
@@ -110,7 +195,7 @@ disk_bytes open_vmdk_disk(const std::string& path) {
 
 namespace vux {
 
-disk_bytes open_vmdk_disk(const std::string&) {
+opened<byte_source> open_vmdk_disk(std::unique_ptr<byte_source>, const std::string&) {
   return {nullptr, not_built_problem("VMDK", "libvmdk")};
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "disk/partitions/partition_table.h"
 #include "disk/source/byte_order.h"
 
 namespace vux {
@@ -11,12 +10,6 @@ namespace {
 constexpr std::uint32_t max_fat32_clusters = 0x0FFFFFF5;  // above it numbers meet the markers
 
 bool is_power_of_two(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
-
-std::optional<fat_geometry> read_volume_at(const byte_source& image, std::uint64_t offset) {
-  std::array<std::uint8_t, 512> sector{};
-  if (!image.read(offset, sector)) return std::nullopt;
-  return read_boot_sector(sector, offset, image.size());
-}
 
 }  // namespace
 
@@ -30,7 +23,6 @@ std::uint64_t fat_entry_bytes(fat_kind kind, std::uint64_t entries) {
 }
 
 std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> sector,
-                                             std::uint64_t volume_offset,
                                              std::uint64_t image_size) {
   const std::uint32_t bytes_per_sector = read_le16(sector, 11);
   const std::uint32_t sectors_per_cluster = sector[13];
@@ -63,9 +55,7 @@ std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> 
   if (fat_sectors * bytes_per_sector < fat_entry_bytes(geometry.kind, clusters + 2)) {
     return std::nullopt;
   }
-  if (volume_offset > image_size || data_sector * bytes_per_sector > image_size - volume_offset) {
-    return std::nullopt;
-  }
+  if (data_sector * bytes_per_sector > image_size) return std::nullopt;
 
   std::uint32_t active_fat = 0;
   if (geometry.kind == fat_kind::fat32) {
@@ -79,28 +69,17 @@ std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> 
   geometry.bytes_per_sector = bytes_per_sector;
   geometry.sectors_per_cluster = sectors_per_cluster;
   geometry.cluster_count = static_cast<std::uint32_t>(clusters);
-  geometry.fat_offset =
-      volume_offset + (reserved_sectors + active_fat * fat_sectors) * bytes_per_sector;
-  geometry.root_offset =
-      volume_offset + (reserved_sectors + fat_count * fat_sectors) * bytes_per_sector;
+  geometry.fat_offset = (reserved_sectors + active_fat * fat_sectors) * bytes_per_sector;
+  geometry.root_offset = (reserved_sectors + fat_count * fat_sectors) * bytes_per_sector;
   geometry.root_entries = geometry.kind == fat_kind::fat32 ? 0 : root_entries;
-  geometry.data_offset = volume_offset + data_sector * bytes_per_sector;
+  geometry.data_offset = data_sector * bytes_per_sector;
   return geometry;
 }
 
-std::optional<fat_geometry> locate_fat_volume(const byte_source& image) {
+std::optional<fat_geometry> read_fat_geometry(const byte_source& image) {
   std::array<std::uint8_t, 512> first{};
   if (!image.read(0, first)) return std::nullopt;
-  if (auto bare = read_boot_sector(first, 0, image.size())) return bare;
-  if (first[510] != 0x55 || first[511] != 0xAA) return std::nullopt;
-  for (std::size_t slot = 0; slot < 4; ++slot) {
-    const std::size_t at = 446 + slot * 16;
-    const std::uint32_t start = read_le32(first, at + 8);
-    if (!is_fat_partition_type(first[at + 4]) || start == 0) continue;
-    // Partition tables count in 512-byte sectors whatever the volume's own sector size.
-    return read_volume_at(image, std::uint64_t{start} * 512);
-  }
-  return std::nullopt;
+  return read_boot_sector(first, image.size());
 }
 
 }  // namespace vux

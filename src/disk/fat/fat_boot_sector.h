@@ -10,7 +10,7 @@ namespace vux {
 
 enum class fat_kind { fat12, fat16, fat32 };
 
-/// Where the parts of one FAT volume lie in its image, in bytes from the image's start, all
+/// Where the parts of one FAT volume lie in its image, in bytes from the volume's start, all
 /// checked against the image: everything up to the data area lies within it. Data clusters
 /// are numbered 2 to cluster_count + 1.
 struct fat_geometry {
@@ -37,14 +37,14 @@ struct fat_geometry {
 /// The bytes that the FAT entries of `entries` clusters take.
 std::uint64_t fat_entry_bytes(fat_kind kind, std::uint64_t entries);
 
-/// Reads the boot sector of a volume that starts `volume_offset` bytes into an image of
-/// `image_size` bytes. Nothing when a field is out of its range or the volume's reserved
-/// sectors, FATs and fixed root do not fit the image.
+/// Reads the boot sector that starts an image of `image_size` bytes, the volume. Nothing
+/// when a field is out of its range or the volume's reserved sectors, FATs and fixed root do
+/// not fit the image.
 std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> sector,
-                                             std::uint64_t volume_offset, std::uint64_t image_size);
+                                             std::uint64_t image_size);
 
-/// The volume of an image: the image itself when it starts with a valid boot sector,
-/// otherwise the first FAT partition of its MBR. Nothing when neither holds one.
-std::optional<fat_geometry> locate_fat_volume(const byte_source& image);
+/// The geometry of the volume that `image` is; nothing when it does not start with a valid
+/// boot sector.
+std::optional<fat_geometry> read_fat_geometry(const byte_source& image);
 
 }  // namespace vux

@@ -99,7 +99,7 @@ class damaged_floppy : public ::testing::Test {
     const std::string i = " -i " + shell_quote(base_) + " ";
     run_tool("mmd" + i + "::SUB ::SUB/DEEP");
     run_tool("mcopy" + i + files + "::SUB");
-    auto volume = fat_volume::open_file(base_);
+    auto volume = testing::open_fat_volume(base_);
     ASSERT_TRUE(volume);
     full_sub_ = names_in(*volume, *volume->lookup_directory(volume->root(), "SUB"));
     ASSERT_EQ(full_sub_.size(), 43u);  // ".", "..", DEEP and 40 files
@@ -155,7 +155,7 @@ TEST_F(damaged_floppy, a_bad_boot_sector_is_an_invalid_drive) {
   for (const auto& c : cases) {
     const auto image = damaged(
         [&](const std::string& path, const layout&) { write_le(path, c.at, c.value, c.width); });
-    EXPECT_FALSE(fat_volume::open_file(image)) << c.name;
+    EXPECT_FALSE(testing::open_fat_volume(image)) << c.name;
   }
   const std::pair<const char*, std::uintmax_t> cuts[] = {{"empty", 0},
                                                          {"half a boot sector", 300},
@@ -164,15 +164,15 @@ TEST_F(damaged_floppy, a_bad_boot_sector_is_an_invalid_drive) {
   for (const auto& [name, size] : cuts) {
     const auto image = damaged(
         [&](const std::string& path, const layout&) { std::filesystem::resize_file(path, size); });
-    EXPECT_FALSE(fat_volume::open_file(image)) << name;
+    EXPECT_FALSE(testing::open_fat_volume(image)) << name;
   }
-  EXPECT_FALSE(fat_volume::open_file(folder_.file("no such image")));
-  EXPECT_FALSE(fat_volume::open_file(folder_.path())) << "a folder";
+  EXPECT_FALSE(testing::open_fat_volume(folder_.file("no such image")));
+  EXPECT_FALSE(testing::open_fat_volume(folder_.path())) << "a folder";
   const std::string fifo = folder_.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(fat_volume::open_file(fifo)) << "a FIFO, without waiting for a writer";
-  EXPECT_FALSE(fat_volume::open_file("/dev/zero")) << "a character device";
-  EXPECT_TRUE(fat_volume::open_file(base_)) << "the undamaged image";
+  EXPECT_FALSE(testing::open_fat_volume(fifo)) << "a FIFO, without waiting for a writer";
+  EXPECT_FALSE(testing::open_fat_volume("/dev/zero")) << "a character device";
+  EXPECT_TRUE(testing::open_fat_volume(base_)) << "the undamaged image";
 }
 
 TEST_F(damaged_floppy, a_broken_chain_ends_the_listing_where_it_breaks) {
@@ -201,7 +201,7 @@ TEST_F(damaged_floppy, a_broken_chain_ends_the_listing_where_it_breaks) {
        [&](auto& p, auto& l) { write_le(p, l.cluster_at(sub_cluster_) + 5 * 32, 0, 1); }, 5},
   };
   for (const auto& c : cases) {
-    auto volume = fat_volume::open_file(damaged(c.damage));
+    auto volume = testing::open_fat_volume(damaged(c.damage));
     ASSERT_TRUE(volume) << c.name;
     const auto sub = volume->lookup_directory(volume->root(), "SUB");
     ASSERT_TRUE(sub) << c.name;
@@ -230,7 +230,7 @@ TEST_F(damaged_floppy, a_directory_that_holds_itself_or_an_ancestor_is_not_enter
     write_le(p, loop + 11, attr_directory, 1);
     write_le(p, loop + 26, sub_cluster_, 2);
   });
-  auto volume = fat_volume::open_file(image);
+  auto volume = testing::open_fat_volume(image);
   ASSERT_TRUE(volume);
   const auto sub = volume->lookup_directory(volume->root(), "SUB");
   ASSERT_TRUE(sub);
@@ -261,7 +261,7 @@ TEST_F(damaged_floppy, a_cross_linked_directory_is_entered_by_its_first_way_only
                          {'F', '0', '6', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', attr_directory});
     write_le(p, slot + 26, empty, 2);
   });
-  auto volume = fat_volume::open_file(image);
+  auto volume = testing::open_fat_volume(image);
   ASSERT_TRUE(volume);
   const auto sub = volume->lookup_directory(volume->root(), "SUB");
   ASSERT_TRUE(sub);
@@ -292,12 +292,12 @@ TEST_F(damaged_floppy, an_mbr_without_a_usable_fat_partition_is_an_invalid_drive
   for (const auto& c : cases) {
     const std::string disk = folder_.file("disk.img");
     testing::make_mbr_disk(disk, c.entries, base_, 8);
-    EXPECT_EQ(fat_volume::open_file(disk) != nullptr, c.opens) << c.name;
+    EXPECT_EQ(testing::open_fat_volume(disk) != nullptr, c.opens) << c.name;
   }
   const std::string unsigned_disk = folder_.file("unsigned.img");
   testing::make_mbr_disk(unsigned_disk, {{0x06, 8, 2880}}, base_, 8);
   write_le(unsigned_disk, 510, 0, 2);
-  EXPECT_FALSE(fat_volume::open_file(unsigned_disk)) << "no boot signature";
+  EXPECT_FALSE(testing::open_fat_volume(unsigned_disk)) << "no boot signature";
 }
 
 TEST(damaged_fat16, a_directory_ends_after_the_most_slots_a_directory_may_have) {
@@ -328,7 +328,7 @@ TEST(damaged_fat16, a_directory_ends_after_the_most_slots_a_directory_may_have) 
   testing::write_bytes(image, l.fat_offset + first * 2, chain);
   write_le(image, l.fat_offset + sub * 2, first, 2);
 
-  auto volume = fat_volume::open_file(image);
+  auto volume = testing::open_fat_volume(image);
   ASSERT_TRUE(volume);
   const auto directory = volume->lookup_directory(volume->root(), "SUB");
   ASSERT_TRUE(directory);
@@ -346,7 +346,7 @@ class damaged_fat32 : public ::testing::Test {
     fat_offset_ = field(base_, 14, 2) * bytes_per_sector_;
     fat_bytes_ = field(base_, 36, 4) * bytes_per_sector_;
     data_offset_ = fat_offset_ + 2 * fat_bytes_;
-    auto volume = fat_volume::open_file(base_);
+    auto volume = testing::open_fat_volume(base_);
     ASSERT_TRUE(volume);
     ASSERT_EQ(volume->geometry().kind, fat_kind::fat32);
     cluster_count_ = volume->geometry().cluster_count;
@@ -363,7 +363,7 @@ TEST_F(damaged_fat32, a_root_cluster_out_of_range_gives_an_empty_root) {
   for (const std::uint64_t root :
        {std::uint64_t{0}, std::uint64_t{1}, cluster_count_ + 2, std::uint64_t{0xFFFFFFFF}}) {
     write_le(base_, 44, root, 4);
-    auto volume = fat_volume::open_file(base_);
+    auto volume = testing::open_fat_volume(base_);
     ASSERT_TRUE(volume) << root;
     EXPECT_TRUE(names_in(*volume, volume->root()).empty()) << root;
     EXPECT_EQ(volume->free_space().free_clusters, free_) << root;
@@ -377,7 +377,7 @@ TEST_F(damaged_fat32, the_root_may_start_at_any_cluster) {
   write_le(base_, fat_offset_ + moved * 4, 0x0FFFFFF8, 4);
   write_le(base_, fat_offset_ + 2 * 4, 0, 4);
   write_le(base_, 44, moved, 4);
-  auto volume = fat_volume::open_file(base_);
+  auto volume = testing::open_fat_volume(base_);
   ASSERT_TRUE(volume);
   EXPECT_EQ(names_in(*volume, volume->root()), (std::vector<std::string>{"A.TXT"}));
 }
@@ -386,16 +386,16 @@ TEST_F(damaged_fat32, the_active_fat_is_the_one_read_when_mirroring_is_off) {
   // Clear most of the first FAT: only the second one still knows what is in use.
   testing::write_bytes(base_, fat_offset_ + 8, std::vector<std::uint8_t>(fat_bytes_ - 8, 0));
   write_le(base_, 40, 0x81, 2);
-  auto second = fat_volume::open_file(base_);
+  auto second = testing::open_fat_volume(base_);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->free_space().free_clusters, free_);
   EXPECT_EQ(names_in(*second, second->root()), (std::vector<std::string>{"A.TXT"}));
   write_le(base_, 40, 0x01, 2);
-  auto mirrored = fat_volume::open_file(base_);
+  auto mirrored = testing::open_fat_volume(base_);
   ASSERT_TRUE(mirrored);
   EXPECT_EQ(mirrored->free_space().free_clusters, cluster_count_) << "the first FAT, all free";
   write_le(base_, 40, 0x82, 2);
-  EXPECT_FALSE(fat_volume::open_file(base_)) << "a third FAT that is not there";
+  EXPECT_FALSE(testing::open_fat_volume(base_)) << "a third FAT that is not there";
 }
 
 }  // namespace

@@ -46,12 +46,6 @@ std::string upper_cased(std::string_view name) {
 
 }  // namespace
 
-std::unique_ptr<fat_drive> fat_drive::open(const std::string& path) {
-  std::unique_ptr<fat_volume> volume = fat_volume::open_file(path);
-  if (!volume) return nullptr;
-  return std::make_unique<fat_drive>(std::move(volume));
-}
-
 fat_drive::fat_drive(std::unique_ptr<fat_volume> volume)
     : volume_(std::move(volume)), chain_(0), directory_(volume_->root()) {
   nodes_.push_back({directory_.clusters.front(), std::nullopt});

@@ -25,10 +25,6 @@ namespace vux {
 /// the path walked last are let go.
 class fat_drive final : public dos_drive {
  public:
-  /// The drive over the image file (or block device) at `path`; nothing when it holds no
-  /// FAT volume that can be read.
-  static std::unique_ptr<fat_drive> open(const std::string& path);
-
   explicit fat_drive(std::unique_ptr<fat_volume> volume);
 
   /// Delivers the folder's entries in slot order as stored: "." and ".." where the folder

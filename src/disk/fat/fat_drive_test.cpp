@@ -24,11 +24,6 @@ using testing::shell_quote;
 
 constexpr std::uint8_t every_attribute = 0x3f;
 
-opened_image open_image(const std::string& path, std::optional<int> partition) {
-  image_drive opened = open_image_drive(path, partition);
-  return {std::move(opened.drive), std::move(opened.problem)};
-}
-
 std::vector<std::string> names_found(dos_files& files, std::string_view path, std::uint8_t mask) {
   std::vector<std::string> names;
   find_record record;
@@ -57,7 +52,7 @@ class sample_floppy_drive : public ::testing::Test {
   static scratch_folder* folder_;
   static std::string image_;
   drive_files files_{
-      std::make_unique<drive_table>(drive_settings{{{'A', image_}}, {}}, open_image)};
+      std::make_unique<drive_table>(drive_settings{{{'A', image_}}, {}}, open_image_drive)};
 };
 
 scratch_folder* sample_floppy_drive::folder_ = nullptr;
@@ -135,8 +130,9 @@ TEST(fat_drive, a_tree_walk_reads_each_directory_once_to_find_its_folders) {
     }
   }
   run_tool("mmd -i " + shell_quote(image) + made);
-  auto drive = fat_drive::open(image);
-  ASSERT_TRUE(drive);
+  auto volume = testing::open_fat_volume(image);
+  ASSERT_TRUE(volume);
+  auto drive = std::make_unique<fat_drive>(std::move(volume));
   std::vector<std::string> path;
   EXPECT_EQ(testing::walk_drive_tree(*drive, path), 1 + 4 + 16 + 64);
   // The root, the A folders and the B folders hold the folders looked up.

@@ -1,5 +1,6 @@
 #include "disk/fat/fat_long_name.h"
 
+#include "disk/source/byte_order.h"
 #include "platform/utf8.h"
 
 namespace vux {
@@ -43,7 +44,7 @@ void fat_long_name::add(std::span<const std::uint8_t, 32> slot) {
   const std::size_t base = static_cast<std::size_t>(order - 1) * units_per_slot;
   for (std::size_t i = 0; i < units_per_slot; ++i) {
     const std::size_t at = unit_offsets[i];
-    units_[base + i] = static_cast<std::uint16_t>(slot[at] | slot[at + 1] << 8);
+    units_[base + i] = read_le16(slot, at);
   }
   next_order_ = order - 1;
 }

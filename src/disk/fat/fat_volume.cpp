@@ -21,13 +21,9 @@ bool is_directory_entry(const fat_entry& found) {
 
 std::unique_ptr<fat_volume> fat_volume::open(std::unique_ptr<byte_source> image) {
   if (!image) return nullptr;
-  const auto geometry = locate_fat_volume(*image);
+  const auto geometry = read_fat_geometry(*image);
   if (!geometry) return nullptr;
   return std::unique_ptr<fat_volume>(new fat_volume(std::move(image), *geometry));
-}
-
-std::unique_ptr<fat_volume> fat_volume::open_file(const std::string& path) {
-  return open(open_file_source(path));
 }
 
 fat_volume::fat_volume(std::unique_ptr<byte_source> image, const fat_geometry& geometry)

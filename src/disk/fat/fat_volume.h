@@ -20,10 +20,9 @@ namespace vux {
 /// on every walk; nothing is ever written.
 class fat_volume {
  public:
-  /// The volume of `image` (bare, or the first FAT partition of an MBR disk); nothing when
-  /// the image holds no valid boot sector, which makes the drive an invalid one.
+  /// The volume that `image` is; nothing when it starts with no valid boot sector, which
+  /// makes the drive an invalid one. Partitions are found before, by whoever opens the image.
   static std::unique_ptr<fat_volume> open(std::unique_ptr<byte_source> image);
-  static std::unique_ptr<fat_volume> open_file(const std::string& path);
 
   fat_volume(const fat_volume&) = delete;
   fat_volume& operator=(const fat_volume&) = delete;

@@ -80,7 +80,7 @@ TEST(fat_volume, lists_what_mtools_lists) {
       const std::uint32_t sectors = static_cast<std::uint32_t>(c.kilobytes * 2);
       testing::make_mbr_disk(opened, {{0x83, 1, 62}, {0x06, 63, sectors}}, image, 63);
     }
-    auto volume = fat_volume::open_file(opened);
+    auto volume = testing::open_fat_volume(opened);
     ASSERT_TRUE(volume);
     EXPECT_EQ(volume->geometry().kind, c.kind);
 
@@ -143,7 +143,7 @@ class filled_floppy : public ::testing::Test {
   void SetUp() override {
     make_fat_image(image_, 1440);
     testing::fill_sample_volume(folder_, image_);
-    volume_ = fat_volume::open_file(image_);
+    volume_ = testing::open_fat_volume(image_);
     ASSERT_TRUE(volume_);
   }
 

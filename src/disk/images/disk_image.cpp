@@ -7,12 +7,9 @@
 
 #include "disk/containers/container_libraries.h"
 #include "disk/containers/vdi_disk.h"
-#include "disk/source/byte_source.h"
 
 namespace vux {
 namespace {
-
-enum class container { raw, vhd, qcow, vmdk, vdi };
 
 bool starts_with(std::span<const std::uint8_t> bytes, std::string_view text) {
   return bytes.size() >= text.size() &&
@@ -20,36 +17,34 @@ bool starts_with(std::span<const std::uint8_t> bytes, std::string_view text) {
                     [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
-container container_of(const byte_source& file) {
+}  // namespace
+
+disk_format format_of(const byte_source& file) {
   std::vector<std::uint8_t> head(
       static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), 512)));
-  if (!file.read(0, head)) return container::raw;
-  if (starts_with(head, "vhdxfile") || starts_with(head, "conectix")) return container::vhd;
-  if (starts_with(head, "QFI\xFB")) return container::qcow;
+  if (!file.read(0, head)) return disk_format::raw;
+  if (starts_with(head, "vhdxfile") || starts_with(head, "conectix")) return disk_format::vhd;
+  if (starts_with(head, "QFI\xFB")) return disk_format::qcow;
   if (starts_with(head, "KDMV") || starts_with(head, "COWD") ||
       starts_with(head, "# Disk DescriptorFile")) {
-    return container::vmdk;
+    return disk_format::vmdk;
   }
-  if (is_vdi_signature(head)) return container::vdi;
+  if (is_vdi_signature(head)) return disk_format::vdi;
   // A fixed VHD is the raw disk followed by its footer.
   std::array<std::uint8_t, 512> tail{};
   if (file.size() >= 1024 && file.read(file.size() - 512, tail) && starts_with(tail, "conectix")) {
-    return container::vhd;
+    return disk_format::vhd;
   }
-  return container::raw;
+  return disk_format::raw;
 }
 
-}  // namespace
-
-disk_bytes open_disk_image(const std::string& path) {
-  std::unique_ptr<byte_source> file = open_file_source(path);
-  if (!file) return {nullptr, "cannot be opened, or is no file"};
-  switch (container_of(*file)) {
-    case container::raw: return {std::move(file), {}};
-    case container::vhd: return open_vhdi_disk(path);
-    case container::qcow: return open_qcow_disk(path);
-    case container::vmdk: return open_vmdk_disk(path);
-    case container::vdi: return open_vdi_disk(std::move(file));
+opened<byte_source> open_disk(std::unique_ptr<byte_source> file, const std::string& path) {
+  switch (format_of(*file)) {
+    case disk_format::raw: return {std::move(file), {}};
+    case disk_format::vhd: return open_vhdi_disk(std::move(file), path);
+    case disk_format::qcow: return open_qcow_disk(std::move(file), path);
+    case disk_format::vmdk: return open_vmdk_disk(std::move(file), path);
+    case disk_format::vdi: return open_vdi_disk(std::move(file));
   }
   return {nullptr, {}};
 }

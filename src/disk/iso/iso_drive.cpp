@@ -62,14 +62,6 @@ std::optional<file_entry> label_entry(const std::string& label) {
 
 }  // namespace
 
-iso_drive::opened iso_drive::open(const std::string& path) {
-  opened_iso sectors = open_iso_file(path);
-  if (!sectors.sectors) return {nullptr, std::move(sectors.problem)};
-  std::unique_ptr<iso_volume> volume = iso_volume::open(std::move(sectors.sectors));
-  if (!volume) return {nullptr, "a damaged ISO 9660 image"};
-  return {std::make_unique<iso_drive>(std::move(volume)), {}};
-}
-
 iso_drive::iso_drive(std::unique_ptr<iso_volume> volume) : volume_(std::move(volume)) {}
 
 std::shared_ptr<const iso_drive::folder> iso_drive::folder_of(const iso_directory& directory) {

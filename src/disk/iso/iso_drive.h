@@ -21,13 +21,6 @@ namespace vux {
 /// as the label, no free space and 2,048-byte clusters. Its current directory is its root.
 class iso_drive final : public dos_drive {
  public:
-  /// The drive over the image file at `path`; nothing, and why, when it cannot be read.
-  struct opened {
-    std::unique_ptr<iso_drive> drive;
-    std::string problem;
-  };
-  static opened open(const std::string& path);
-
   explicit iso_drive(std::unique_ptr<iso_volume> volume);
 
   /// Delivers the volume label first in the root, "." and ".." first below it.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "disk/iso/iso_sectors.h"
+#include "disk/source/byte_source.h"
 #include "platform/local_clock.h"
 
 namespace vux {
@@ -147,7 +147,7 @@ std::optional<std::vector<shown>> listing(iso_drive& drive, std::vector<std::str
 }
 
 std::optional<std::vector<shown>> listing(image& iso, std::vector<std::string> folders = {}) {
-  auto volume = iso_volume::open(memory_sectors(iso.data()));
+  auto volume = iso_volume::open(memory_source(iso.data()));
   if (!volume) return std::nullopt;
   iso_drive drive(std::move(volume));
   return listing(drive, std::move(folders));
@@ -185,7 +185,7 @@ TEST(iso_drive, recording_dates_are_shown_in_local_time_from_their_own_zone) {
            record(30, 1, 0, "EAST.TXT;1", {2020, 2, 29, 23, 30, 10, 8}),
            record(30, 1, 0, "WEST.TXT;1", {1999, 12, 31, 20, 0, 0, -20}),
            record(30, 1, 0, "BAD.TXT;1", {2020, 13, 1, 0, 0, 0, 0})});
-  auto volume = iso_volume::open(memory_sectors(iso.data()));
+  auto volume = iso_volume::open(memory_source(iso.data()));
   ASSERT_TRUE(volume);
   iso_drive drive(std::move(volume));
   auto search = drive.open_search({});
@@ -263,7 +263,7 @@ TEST(iso_drive, directories_that_lead_back_up_or_out_of_the_image_are_not_entere
       21,
       {record(21, 2048, iso_flag_directory, dot), record(20, 2048, iso_flag_directory, dot_dot),
        record(21, 2048, iso_flag_directory, "SELF"), record(20, 2048, iso_flag_directory, "UP")});
-  iso_drive drive(iso_volume::open(memory_sectors(iso.data())));
+  iso_drive drive(iso_volume::open(memory_source(iso.data())));
   EXPECT_EQ(listing(drive, {"ROOT"}), std::nullopt) << "the root again";
   EXPECT_TRUE(listing(drive, {"SUB"})) << "the first way in";
   EXPECT_EQ(listing(drive, {"TWIN"}), std::nullopt) << "the same folder by a second way";
@@ -340,7 +340,7 @@ TEST(iso_drive, free_space_is_none_in_clusters_of_2048_bytes) {
   image iso;
   iso.directory(20, {record(20, 2048, iso_flag_directory, dot),
                      record(20, 2048, iso_flag_directory, dot_dot)});
-  iso_drive drive(iso_volume::open(memory_sectors(iso.data())));
+  iso_drive drive(iso_volume::open(memory_source(iso.data())));
   const std::optional<disk_space> space = drive.free_space({});
   ASSERT_TRUE(space);
   EXPECT_EQ(space->total_clusters, 40u);

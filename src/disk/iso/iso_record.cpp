@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "disk/source/byte_order.h"
 #include "platform/ascii.h"
 #include "platform/utf8.h"
 
@@ -9,11 +10,6 @@ namespace vux {
 namespace {
 
 constexpr std::size_t fixed_part = 33;  // a record's bytes before its name
-
-std::uint32_t read_le32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-         std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
-}
 
 // Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
 std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
@@ -26,8 +22,7 @@ std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
 }
 
 std::uint32_t unit_at(const std::string& text, std::size_t at) {
-  return std::uint32_t{static_cast<unsigned char>(text[at])} << 8 |
-         static_cast<unsigned char>(text[at + 1]);
+  return read_be16({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, at);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "disk/source/byte_order.h"
 #include "platform/ascii.h"
 
 namespace vux {
@@ -61,27 +62,27 @@ struct iso_volume::raw_record {
   std::string rock_ridge;
 };
 
-std::unique_ptr<iso_volume> iso_volume::open(std::unique_ptr<iso_sectors> sectors) {
-  if (!sectors) return nullptr;
+std::unique_ptr<iso_volume> iso_volume::open(std::unique_ptr<byte_source> image) {
+  if (!image) return nullptr;
+  iso_sectors sectors(std::move(image));
   sector_buffer sector{};
   std::optional<iso_directory> root;
   std::string label;
   std::uint64_t space = 0;
   std::optional<iso_record> joliet;
   for (int i = 0; i < max_descriptors; ++i) {
-    if (!sectors->read(first_descriptor + static_cast<std::uint64_t>(i), sector) ||
+    if (!sectors.read(first_descriptor + static_cast<std::uint64_t>(i), sector) ||
         !is_iso_descriptor(sector) || sector[0] == 255) {
       break;
     }
     if (sector[0] == 1 && !root) {
-      const std::uint32_t block = std::uint32_t{sector[128]} | std::uint32_t{sector[129]} << 8;
+      const std::uint32_t block = read_le16(sector, 128);
       const std::optional<iso_record> record = root_record(sector);
       if (block != iso_sector_bytes || !record) return nullptr;
       root = iso_directory{record->extent, record->size, 0, 0, {record->extent}};
       label.assign(reinterpret_cast<const char*>(sector.data()) + 40, 32);
       while (!label.empty() && (label.back() == ' ' || label.back() == '\0')) label.pop_back();
-      space = std::uint32_t{sector[80]} | std::uint32_t{sector[81]} << 8 |
-              std::uint32_t{sector[82]} << 16 | std::uint32_t{sector[83]} << 24;
+      space = read_le32(sector, 80);
     } else if (sector[0] == 2 && !joliet && is_joliet_escape(sector)) {
       joliet = root_record(sector);
     }
@@ -93,7 +94,7 @@ std::unique_ptr<iso_volume> iso_volume::open(std::unique_ptr<iso_sectors> sector
   }
   // Rock Ridge announces itself in the root's own "." record.
   std::optional<std::size_t> skip;
-  if (root->extent < sectors->count() && sectors->read(root->extent, sector)) {
+  if (root->extent < sectors.count() && sectors.read(root->extent, sector)) {
     std::size_t length = 0;
     if (const auto dot = decode_iso_record(sector, length)) {
       skip = sharing_protocol_skip(dot->system_use);
@@ -103,7 +104,7 @@ std::unique_ptr<iso_volume> iso_volume::open(std::unique_ptr<iso_sectors> sector
       new iso_volume(std::move(sectors), std::move(*root), std::move(label), space, skip));
 }
 
-iso_volume::iso_volume(std::unique_ptr<iso_sectors> sectors, iso_directory root, std::string label,
+iso_volume::iso_volume(iso_sectors sectors, iso_directory root, std::string label,
                        std::uint64_t space, std::optional<std::size_t> rock_ridge_skip)
     : sectors_(std::move(sectors)),
       root_(std::move(root)),
@@ -121,7 +122,7 @@ std::vector<iso_volume::raw_record> iso_volume::read_records(std::uint32_t exten
   sector_buffer sector{};
   sector_buffer more{};
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (!sectors_->read(std::uint64_t{extent} + i, sector)) return records;
+    if (!sectors_.read(std::uint64_t{extent} + i, sector)) return records;
     std::size_t at = 0;
     while (at < sector.size()) {
       if (sector[at] == 0) break;  // the rest of the sector is padding
@@ -139,7 +140,7 @@ std::vector<iso_volume::raw_record> iso_volume::read_records(std::uint32_t exten
           const su_continuation area = *next;
           next.reset();
           if (area.offset >= iso_sector_bytes || area.length > iso_sector_bytes - area.offset ||
-              !sectors_->read(area.sector, more)) {
+              !sectors_.read(area.sector, more)) {
             break;
           }
           read_rock_ridge_name(
@@ -267,7 +268,7 @@ std::optional<iso_directory> iso_volume::enter(const iso_directory& parent,
   if ((entry.flags & iso_flag_directory) == 0 || parent.path.empty()) return std::nullopt;
   if (entry.name == "." || entry.name == "..") return std::nullopt;  // paths hold neither
   const auto& path = parent.path;
-  if (entry.extent >= sectors_->count() ||
+  if (entry.extent >= sectors_.count() ||
       std::find(path.begin(), path.end(), entry.extent) != path.end()) {
     return std::nullopt;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "disk/iso/iso_sectors.h"
+#include "disk/source/byte_source.h"
 
 namespace vux {
 
@@ -38,8 +39,9 @@ struct iso_entry {
 /// An ISO 9660 volume, read-only, through its primary volume descriptor.
 class iso_volume {
  public:
-  /// The volume of `sectors`; nothing when no valid primary volume descriptor is found.
-  static std::unique_ptr<iso_volume> open(std::unique_ptr<iso_sectors> sectors);
+  /// The volume whose image is `image`, read in sectors of 2,048 bytes; nothing when no valid
+  /// primary volume descriptor is found.
+  static std::unique_ptr<iso_volume> open(std::unique_ptr<byte_source> image);
 
   iso_volume(const iso_volume&) = delete;
   iso_volume& operator=(const iso_volume&) = delete;
@@ -61,15 +63,15 @@ class iso_volume {
   std::optional<iso_directory> enter(const iso_directory& parent, const iso_entry& entry);
 
  private:
-  iso_volume(std::unique_ptr<iso_sectors> sectors, iso_directory root, std::string label,
-             std::uint64_t space, std::optional<std::size_t> rock_ridge_skip);
+  iso_volume(iso_sectors sectors, iso_directory root, std::string label, std::uint64_t space,
+             std::optional<std::size_t> rock_ridge_skip);
 
   struct raw_record;
   std::vector<raw_record> read_records(std::uint32_t extent, std::uint32_t size,
                                        bool rock_ridge) const;
   void add_joliet_names(const iso_directory& directory, std::vector<iso_entry>& entries) const;
 
-  std::unique_ptr<iso_sectors> sectors_;
+  iso_sectors sectors_;
   iso_directory root_;
   std::string label_;
   std::uint64_t space_sectors_;

@@ -10,10 +10,6 @@
 namespace vux {
 namespace {
 
-bool within(std::uint64_t offset, std::size_t length, std::uint64_t size) {
-  return offset <= size && length <= size - offset;
-}
-
 class file_bytes final : public byte_source {
  public:
   file_bytes(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
@@ -24,7 +20,7 @@ class file_bytes final : public byte_source {
   std::uint64_t size() const override { return size_; }
 
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-    if (!within(offset, out.size(), size_)) return false;
+    if (!lies_within(offset, out.size(), size_)) return false;
     std::size_t done = 0;
     while (done < out.size()) {
       const ssize_t got =
@@ -49,7 +45,7 @@ class memory_bytes final : public byte_source {
   std::uint64_t size() const override { return bytes_.size(); }
 
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-    if (!within(offset, out.size(), bytes_.size())) return false;
+    if (!lies_within(offset, out.size(), bytes_.size())) return false;
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
     return true;
   }

@@ -8,7 +8,8 @@
 namespace vux {
 
 /// The bytes of a disk image, read at explicit offsets. Every read is checked against the
-/// image's size, so nothing outside it is ever touched.
+/// image's size, so nothing outside it is ever touched. Reads do not change the source, so
+/// one source may serve several readers.
 class byte_source {
  public:
   virtual ~byte_source() = default;
@@ -19,6 +20,11 @@ class byte_source {
   /// lies beyond the image or the read fails.
   virtual bool read(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
 };
+
+/// True when the `length` bytes from `offset` lie inside `size` bytes; no sum can overflow.
+constexpr bool lies_within(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
+  return offset <= size && length <= size - offset;
+}
 
 /// The image file (or block device) at `path`, opened read-only; nothing when it cannot be
 /// opened or is anything else.

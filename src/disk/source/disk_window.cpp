@@ -14,7 +14,7 @@ class window_source final : public byte_source {
   std::uint64_t size() const override { return size_; }
 
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-    if (offset > size_ || out.size() > size_ - offset) return false;
+    if (!lies_within(offset, out.size(), size_)) return false;
     return disk_.read(offset_ + offset, out);
   }
 

@@ -206,15 +206,16 @@ dos_drive* drive_table::drive(int index) const {
   if (pending_images_[at]) {
     const pending_image image = std::move(*pending_images_[at]);
     pending_images_[at].reset();
-    opened_image opened = open_image_ ? open_image_(image.path, image.partition)
-                                      : opened_image{nullptr, "no images are read here"};
-    drives_[at] = std::move(opened.drive);
+    opened<dos_drive> image_drive = open_image_
+                                        ? open_image_(image.path, image.partition)
+                                        : opened<dos_drive>{nullptr, "no images are read here"};
+    drives_[at] = std::move(image_drive.value);
     unreadable_images_[at] = !drives_[at];
     if (!drives_[at] && report_) {
       std::string where = image.path;
       if (image.partition) where.append(1, '@').append(std::to_string(*image.partition));
       report_(std::string{static_cast<char>('A' + index), ':', ' '} + where + ": " +
-              opened.problem);
+              image_drive.problem);
     }
   }
   return drives_[at].get();

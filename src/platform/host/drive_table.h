@@ -11,21 +11,16 @@
 #include <vector>
 
 #include "platform/dos_drive.h"
+#include "platform/opened.h"
 
 namespace vux {
 
 class host_drive;
 
-/// A drive opened over a disk image, or why the image gives none.
-struct opened_image {
-  std::unique_ptr<dos_drive> drive;
-  std::string problem;  // empty when `drive` is there
-};
-
 /// Opens the image file or block device at `path` as a read-only drive: its partition
 /// `partition` when one is asked for.
 using image_opener =
-    std::function<opened_image(const std::string& path, std::optional<int> partition)>;
+    std::function<opened<dos_drive>(const std::string& path, std::optional<int> partition)>;
 
 /// How the drives are set up: what each VUX_DRIVE_x names, and the host's current directory.
 struct drive_settings {

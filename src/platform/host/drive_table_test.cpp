@@ -69,7 +69,7 @@ TEST(drive_table, images_are_opened_when_first_used_with_the_partition_their_map
   t.make_file("disk.img");
   t.make_file("odd@5");  // a file that has the whole name is no partition
   const std::string disk = t / "disk.img";
-  std::vector<std::string> opened;
+  std::vector<std::string> asked;
   std::vector<std::string> problems;
   const drive_table drives(
       drive_settings{{{'D', disk},
@@ -80,12 +80,12 @@ TEST(drive_table, images_are_opened_when_first_used_with_the_partition_their_map
                       {'I', t / "missing.img@1"},
                       {'J', t / "odd@5"}},
                      {}},
-      [&opened](const std::string& path, std::optional<int> partition) {
-        opened.push_back(path + (partition ? "@" + std::to_string(*partition) : ""));
-        return opened_image{nullptr, "no volume"};
+      [&asked](const std::string& path, std::optional<int> partition) {
+        asked.push_back(path + (partition ? "@" + std::to_string(*partition) : ""));
+        return opened<dos_drive>{nullptr, "no volume"};
       },
       [&problems](std::string_view problem) { problems.emplace_back(problem); });
-  EXPECT_TRUE(opened.empty()) << "nothing is opened before it is used";
+  EXPECT_TRUE(asked.empty()) << "nothing is opened before it is used";
   const struct {
     char letter;
     const char* opened;  // nothing: the drive is invalid without an image
@@ -94,17 +94,17 @@ TEST(drive_table, images_are_opened_when_first_used_with_the_partition_their_map
       {'H', nullptr},    {'I', nullptr},      {'J', "odd@5"},
   };
   for (const auto& c : cases) {
-    opened.clear();
+    asked.clear();
     problems.clear();
     const int index = c.letter - 'A';
     EXPECT_FALSE(drives.drive(index)) << c.letter;
     EXPECT_EQ(drives.unreadable(index), c.opened != nullptr) << c.letter;
     if (!c.opened) {
-      EXPECT_TRUE(opened.empty()) << c.letter;
+      EXPECT_TRUE(asked.empty()) << c.letter;
       continue;
     }
     const std::string where = t / c.opened;
-    EXPECT_EQ(opened, std::vector<std::string>{where}) << c.letter << ": opened once";
+    EXPECT_EQ(asked, std::vector<std::string>{where}) << c.letter << ": opened once";
     EXPECT_EQ(problems,
               std::vector<std::string>{std::string{c.letter} + ": " + where + ": no volume"})
         << c.letter;

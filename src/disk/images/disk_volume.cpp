@@ -1,24 +1,27 @@
-#include "disk/images/fat_partition.h"
+#include "disk/images/disk_volume.h"
 
-#include <array>
+#include <string>
+#include <vector>
 
 #include "disk/fat/fat_boot_sector.h"
+#include "disk/iso/iso_sectors.h"
 #include "disk/partitions/partition_table.h"
 #include "disk/source/disk_window.h"
 
 namespace vux {
 
-bool holds_fat_volume(const byte_source& image) {
-  std::array<std::uint8_t, 512> sector{};
-  return image.read(0, sector) && read_boot_sector(sector, 0, image.size()).has_value();
-}
+bool holds_fat_volume(const byte_source& image) { return read_fat_geometry(image).has_value(); }
 
-volume_bytes fat_volume_of(std::unique_ptr<byte_source> disk, std::optional<int> partition) {
-  if (!partition && holds_fat_volume(*disk)) return {std::move(disk), {}};
+opened<byte_source> volume_of(std::unique_ptr<byte_source> disk, std::optional<int> partition) {
+  if (!disk) return {nullptr, "cannot be opened, or is no file"};
+  if (!partition && (holds_fat_volume(*disk) || holds_iso_descriptors(*disk))) {
+    return {std::move(disk), {}};
+  }
   const std::vector<disk_partition> partitions = read_partitions(*disk);
   for (const disk_partition& p : partitions) {
     if (partition ? p.number != *partition : !p.fat_type) continue;
-    if (!holds_fat_volume(*disk_window(*disk, p.offset, p.size))) {
+    const std::unique_ptr<byte_source> window = disk_window(*disk, p.offset, p.size);
+    if (!holds_fat_volume(*window) && !(partition && holds_iso_descriptors(*window))) {
       if (partition) {
         return {nullptr, "partition " + std::to_string(*partition) + " holds no FAT volume"};
       }
