@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "disk/iso/iso_drive.h"
+#include "platform/folder_path.h"
 #include "support/fat_images.h"
 #include "support/listing_text.h"
 #include "support/run_program.h"
@@ -224,7 +225,7 @@ TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
     std::map<std::string, std::string> found;
     iso_drive::opened opened = iso_drive::open(path);
     if (!opened.drive) return found;
-    auto search = opened.drive->open_search(folders);
+    auto search = opened.drive->open_search(join_folder_path(folders), find_detail::full);
     file_entry entry;
     while (search && search->next(entry)) {
       found[std::string(entry.name_view())] = std::string(search->long_name());

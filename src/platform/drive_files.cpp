@@ -75,7 +75,7 @@ bool drive_files::start_search(std::string_view path, std::uint8_t attr_mask, fi
   record.error = find_error::no_more_files;
   const std::optional<place> found = locate(path, nullptr, &record.error);
   if (!found) return false;
-  std::unique_ptr<find_search> source = found->drive->open_search_at(found->folders, detail);
+  std::unique_ptr<find_search> source = found->drive->open_search(found->folders, detail);
   if (!source) {
     record.error = found->drive->open_error();
     return false;
