@@ -62,12 +62,6 @@ class drive_set {
   /// The current directory of drive `index` as 8.3 names below its root, the same on every
   /// call. Never fails.
   virtual std::span<const std::string> current_folders(int index) = 0;
-
-  /// What the host path names, as dos_files::host_path_kind tells it.
-  virtual host_kind host_path_kind(std::string_view host_path) = 0;
-
-  /// The host folder's DOS path, as dos_files::dos_folder_of tells it.
-  virtual host_folder_place dos_folder_of(std::string_view host_folder) = 0;
 };
 
 }  // namespace vux

@@ -110,14 +110,6 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   return asked->free_space({});
 }
 
-host_kind drive_files::host_path_kind(std::string_view host_path) {
-  return drives_->host_path_kind(host_path);
-}
-
-host_folder_place drive_files::dos_folder_of(std::string_view host_folder) {
-  return drives_->dos_folder_of(host_folder);
-}
-
 std::string drive_files::current_directory() {
   const int index = drives_->current_drive();
   std::string text{static_cast<char>('A' + index), ':', '\\'};

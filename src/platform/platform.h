@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/host_paths.h"
 #include "platform/video_bios.h"
 
 namespace vux {
@@ -10,6 +11,7 @@ namespace vux {
 /// hands in its own.
 struct platform {
   dos_files& files;
+  host_paths& paths;
   console& con;
   video_bios& video;
 };

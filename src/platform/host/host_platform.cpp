@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "platform/drive_files.h"
-#include "platform/host/drive_table.h"
 #include "platform/terminal/terminal_mode.h"
 
 namespace vux {
@@ -14,12 +12,12 @@ namespace vux {
 host_platform::host_platform()
     : terminal_(console_),
       video_(terminal_, [this] { console_.flush_redirected(); }),
-      files_(std::make_unique<drive_files>(std::make_unique<drive_table>(
-          read_drive_settings(),
-          [this](std::string_view problem) {
-            console_.write_error("vux: " + std::string(problem) + "\n");
-          }))),
-      services_{*files_, console_, video_} {
+      drives_(read_drive_settings(),
+              [this](std::string_view problem) {
+                console_.write_error("vux: " + std::string(problem) + "\n");
+              }),
+      files_(drives_),
+      services_{files_, drives_, console_, video_} {
   // Only what reaches the screen goes through it; redirected output never does.
   console_.set_screen_sink(&video_);
 }

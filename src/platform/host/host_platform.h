@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/drive_files.h"
+#include "platform/host/drive_table.h"
 #include "platform/platform.h"
 #include "platform/terminal/host_console.h"
 #include "platform/terminal/host_terminal.h"
@@ -33,7 +35,8 @@ class host_platform {
   host_console console_;
   host_terminal terminal_;
   terminal_video video_;
-  std::unique_ptr<dos_files> files_;
+  drive_table drives_;  // also tells where host paths lead
+  drive_files files_;
   platform services_;
 };
 
