@@ -1,5 +1,7 @@
 #include "disk/fat/fat_drive.h"
 
+#include <variant>
+
 #include "platform/ascii.h"
 
 namespace vux {

@@ -1,5 +1,7 @@
 #include "disk/iso/iso_drive.h"
 
+#include <variant>
+
 #include "platform/ascii.h"
 #include "platform/name_chars.h"
 #include "platform/name_list.h"
