@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos_drive.h"
+#include "platform/folder_path.h"
 
 namespace vux::fuzzing {
 
@@ -16,7 +17,7 @@ inline constexpr int max_directories = 256;
 
 inline void walk_drive(dos_drive& drive, std::vector<std::string>& path, int& directories) {
   if (directories++ >= max_directories) return;
-  const auto search = drive.open_search(path);
+  const auto search = drive.open_search(join_folder_path(path), find_detail::full);
   if (!search) return;
   std::unordered_set<std::string> walked;
   file_entry entry;

@@ -20,12 +20,14 @@ int main(int argc, char** argv) {
   vux::tune_memory();
   vux::install_terminal_signal_handlers();
   vux::terminal_io terminal;
-  vux::drive_files files(std::make_unique<vux::drive_table>(
-      vux::read_drive_settings(), vux::open_image_drive, [&terminal](std::string_view problem) {
-        terminal.con().write_error("vux: " + std::string(problem) + "\n");
-      }));
+  // The drive table also tells where host paths lead.
+  vux::drive_table drives(vux::read_drive_settings(), vux::open_image_drive,
+                          [&terminal](std::string_view problem) {
+                            terminal.con().write_error("vux: " + std::string(problem) + "\n");
+                          });
+  vux::drive_files files(drives);
   const std::vector<vux::image_format> formats = vux::optional_image_formats();
-  vux::platform services{files, terminal.con(), terminal.video(), formats};
+  vux::platform services{files, drives, terminal.con(), terminal.video(), formats};
   const std::vector<std::string> args(argv, argv + argc);
   return terminal.finish(vux::run_vux(services, args));
 }

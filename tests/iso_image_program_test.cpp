@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "disk/images/image_drive.h"
+#include "platform/folder_path.h"
 #include "support/fat_images.h"
 #include "support/listing_text.h"
 #include "support/run_program.h"
@@ -222,9 +223,9 @@ TEST_F(iso_images, the_tree_and_the_browser_of_a_cd_rom) {
 TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
   const auto long_names = [](const std::string& path, std::vector<std::string> folders) {
     std::map<std::string, std::string> found;
-    opened<dos_drive> opened = open_image_drive(path, std::nullopt);
-    if (!opened.value) return found;
-    auto search = opened.value->open_search(folders);
+    opened<dos_drive> image = open_image_drive(path, std::nullopt);
+    if (!image.value) return found;
+    auto search = image.value->open_search(join_folder_path(folders), find_detail::full);
     file_entry entry;
     while (search && search->next(entry)) {
       found[std::string(entry.name_view())] = std::string(search->long_name());

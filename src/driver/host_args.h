@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_files.h"
+#include "platform/host_paths.h"
 
 namespace vux {
 

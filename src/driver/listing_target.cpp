@@ -9,11 +9,6 @@
 namespace vux {
 namespace {
 
-std::string upper_cased(std::string text) {
-  upper_case_ascii(text);
-  return text;
-}
-
 // A DOS folder that names its drive and starts at its root: "C:" or "C:\ETC".
 bool absolute_dos_folder(const std::string& folder) {
   return folder.size() >= 2 && folder[1] == ':' && (folder.size() == 2 || folder[2] == '\\');
@@ -28,17 +23,17 @@ run_failure folder_failure(const std::string& path, find_error error) {
 // The first file specification as a host path: a folder alone, or with a trailing "/",
 // means its contents; anything else is the last component in the folder before it. Returns
 // the folder listed, as a DOS path; nothing after setting the failure.
-std::optional<std::string> place_host_path(const std::string& path, bool alone, dos_files& files,
+std::optional<std::string> place_host_path(const std::string& path, bool alone, host_paths& paths,
                                            listing_target& target) {
-  const host_kind kind = files.host_path_kind(path);
+  const host_kind kind = paths.host_path_kind(path);
   const bool folder_itself = kind == host_kind::folder && (alone || path.back() == '/');
   if (!folder_itself && path.back() == '/') {
     // No folder: the translation tells why, missing or out of reach.
-    target.failure = folder_failure(path, files.dos_folder_of(path).error);
+    target.failure = folder_failure(path, paths.dos_folder_of(path).error);
     return std::nullopt;
   }
   const host_path_parts parts = split_host_path(path);
-  const host_folder_place place = files.dos_folder_of(folder_itself ? path : parts.folder);
+  const host_folder_place place = paths.dos_folder_of(folder_itself ? path : parts.folder);
   if (!place.found) {
     target.failure = folder_failure(path, place.error);
     return std::nullopt;
@@ -50,7 +45,7 @@ std::optional<std::string> place_host_path(const std::string& path, bool alone, 
   // The tree starts at the folder the path names, also where a list makes it an entry.
   if (folder_itself) {
     target.tree_root = place.dos_path;
-  } else if (const host_folder_place itself = files.dos_folder_of(path); itself.found) {
+  } else if (const host_folder_place itself = paths.dos_folder_of(path); itself.found) {
     target.tree_root = itself.dos_path;
   } else {
     target.no_tree_root = true;
@@ -61,14 +56,14 @@ std::optional<std::string> place_host_path(const std::string& path, bool alone, 
 // A file argument after the first: as typed, or a host path's last component when it lies
 // in the folder listed. False after setting the failure.
 bool add_later_argument(const file_argument& arg, const std::optional<std::string>& listed,
-                        dos_files& files, std::vector<std::string>& patterns,
+                        host_paths& paths, std::vector<std::string>& patterns,
                         listing_target& target) {
   if (!arg.host_path) {
     patterns.push_back(arg.text);
     return true;
   }
   const host_path_parts parts = split_host_path(arg.text);
-  const host_folder_place place = files.dos_folder_of(parts.folder);
+  const host_folder_place place = paths.dos_folder_of(parts.folder);
   if (!place.found || !listed || place.dos_path != *listed) {
     const std::string reason =
         place.found ? "not in the folder listed" : failure_reason(place.error, true);
@@ -81,16 +76,18 @@ bool add_later_argument(const file_argument& arg, const std::optional<std::strin
 
 }  // namespace
 
-listing_target listing_target_for(const run_settings& settings, dos_files& files) {
+listing_target listing_target_for(const run_settings& settings, dos_files& files,
+                                  host_paths& paths) {
   listing_target target;
   target.rules.attrs = settings.attrs;
   const std::vector<file_argument>& file_specs = settings.search_specs;
   // The folder listed as a DOS path from its drive's root, when it is known as one.
   std::optional<std::string> listed;
   if (!file_specs.empty() && file_specs.front().host_path) {
-    const auto host_paths = std::count_if(file_specs.begin(), file_specs.end(),
-                                          [](const file_argument& arg) { return arg.host_path; });
-    listed = place_host_path(file_specs.front().text, host_paths == 1, files, target);
+    const auto host_path_args =
+        std::count_if(file_specs.begin(), file_specs.end(),
+                      [](const file_argument& arg) { return arg.host_path; });
+    listed = place_host_path(file_specs.front().text, host_path_args == 1, paths, target);
     if (!listed) return target;
   } else {
     search_place place = resolve_search_dir(first_file_spec(settings), files);
@@ -101,12 +98,12 @@ listing_target listing_target_for(const run_settings& settings, dos_files& files
     target.tree_root = tree_root(settings);
   }
   for (std::size_t i = 1; i < file_specs.size(); ++i) {
-    if (!add_later_argument(file_specs[i], listed, files, target.rules.search_specs, target)) {
+    if (!add_later_argument(file_specs[i], listed, paths, target.rules.search_specs, target)) {
       return target;
     }
   }
   for (const file_argument& arg : settings.exclude_patterns) {
-    if (!add_later_argument(arg, listed, files, target.rules.exclude_patterns, target)) {
+    if (!add_later_argument(arg, listed, paths, target.rules.exclude_patterns, target)) {
       return target;
     }
   }

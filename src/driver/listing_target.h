@@ -5,6 +5,7 @@
 
 #include "driver/run_settings.h"
 #include "platform/dos_files.h"
+#include "platform/host_paths.h"
 #include "scan/scan_rules.h"
 
 namespace vux {
@@ -29,9 +30,10 @@ struct listing_target {
 
 /// The listing target of `settings`: the first file specification split into the search
 /// directory and its pattern, the other file specifications, the exclusions and the -a
-/// selection. A host path first is translated to its DOS folder; a host path after it counts
-/// by its last component, and must lie in the folder listed.
-listing_target listing_target_for(const run_settings& settings, dos_files& files);
+/// selection. A host path first is translated to its DOS folder (by `paths`); a host path
+/// after it counts by its last component, and must lie in the folder listed.
+listing_target listing_target_for(const run_settings& settings, dos_files& files,
+                                  host_paths& paths);
 
 /// The words of a message for a folder that `error` kept out of reach.
 std::string failure_reason(find_error error, bool host_path);

@@ -29,15 +29,15 @@ class scan_fixture : public ::testing::Test {
 
   // The names the scan keeps for a command line, and the target it scanned.
   names scanned(const std::vector<std::string>& command_line, listing_target* scanned_target) {
-    drive_files files(
-        std::make_unique<drive_table>(drive_settings{{{'C', root.path()}}, root / "WORK"}));
+    drive_table drives(drive_settings{{{'C', root.path()}}, root / "WORK"});
+    drive_files files(drives);
     std::vector<std::string> args{"vux"};
     args.insert(args.end(), command_line.begin(), command_line.end());
-    const auto kind_of = [&files](std::string_view path) { return files.host_path_kind(path); };
+    const auto kind_of = [&drives](std::string_view path) { return drives.host_path_kind(path); };
     const run_settings settings = settings_from(
         args, [](const char*) { return std::nullopt; },
         [&kind_of](std::string_view arg) { return is_host_path_argument(arg, kind_of); });
-    const listing_target target = listing_target_for(settings, files);
+    const listing_target target = listing_target_for(settings, files, drives);
     if (scanned_target != nullptr) *scanned_target = target;
     names found;
     if (target.failure) return found;

@@ -28,7 +28,7 @@ int page_lines_for(const run_settings& settings, int screen_rows, bool on_screen
 }
 
 run_settings settings_over(platform& os, const std::vector<std::string>& args) {
-  const auto kind_of = [&os](std::string_view path) { return os.files.host_path_kind(path); };
+  const auto kind_of = [&os](std::string_view path) { return os.paths.host_path_kind(path); };
   return settings_from(
       args, [&os](const char* name) { return os.con.get_env(name); },
       [&kind_of](std::string_view arg) { return is_host_path_argument(arg, kind_of); });
@@ -97,7 +97,7 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
     return 0;
   }
 
-  listing_target target = listing_target_for(settings, os.files);
+  listing_target target = listing_target_for(settings, os.files, os.paths);
   scan_rules& rules = target.rules;
   if (settings.view_mode) io.screen_attr = probe_screen_attr(scr);
   if (target.failure) return report_failure(os.con, *target.failure, settings.tree_mode);

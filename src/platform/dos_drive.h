@@ -19,26 +19,22 @@ enum class find_detail {
   kinds,
 };
 
-/// One drive: a host folder or a disk image. Paths come as folder names below the drive's
-/// root, free of "." and ".." (empty for the root); each is matched in its parent as the
-/// drive's names are matched.
+/// One drive: a host folder or a disk image. Paths come as folder paths
+/// (platform/folder_path.h): folder names below the drive's root, free of "." and "..", each
+/// matched in its parent as the drive's names are matched.
 class dos_drive {
  public:
   virtual ~dos_drive() = default;
 
-  /// Opens a search of the folder `folders` names, which delivers the folder's entries in its
-  /// own order, "." and ".." first below the root, whatever their attributes. Nothing when
-  /// there is no such folder, a name on the way is not a folder, or the folder cannot be read.
-  virtual std::unique_ptr<find_search> open_search(std::span<const std::string> folders) = 0;
+  /// Opens a search of the folder that `path` names, which delivers the folder's entries in
+  /// its own order, "." and ".." first below the root, whatever their attributes. Nothing
+  /// when there is no such folder, a name on the way is not a folder, or the folder cannot be
+  /// read. The drive walks a path that begins as the one before from where the two part
+  /// (platform/folder_walk.h), so that a walk of a deep tree stays linear in its text.
+  virtual std::unique_ptr<find_search> open_search(std::string_view path, find_detail detail) = 0;
 
   /// Why the last open_search gave nothing: path_not_found unless the drive knows better.
   virtual find_error open_error() const { return find_error::path_not_found; }
-
-  /// The same search of the folder that `path` names, a folder path (platform/folder_path.h).
-  /// A drive that remembers the path it walked last walks a path that begins the same way
-  /// from where the two part, so that a walk of a deep tree stays linear in its text. By
-  /// default the names are split apart and handed to open_search, and `detail` is not used.
-  virtual std::unique_ptr<find_search> open_search_at(std::string_view path, find_detail detail);
 
   /// The free space of the volume that holds the folder `folders` names, or of the drive's
   /// root when there is no such folder. Nothing when neither can be asked.
@@ -66,12 +62,6 @@ class drive_set {
   /// The current directory of drive `index` as 8.3 names below its root, the same on every
   /// call. Never fails.
   virtual std::span<const std::string> current_folders(int index) = 0;
-
-  /// What the host path names, as dos_files::host_path_kind tells it.
-  virtual host_kind host_path_kind(std::string_view host_path) = 0;
-
-  /// The host folder's DOS path, as dos_files::dos_folder_of tells it.
-  virtual host_folder_place dos_folder_of(std::string_view host_folder) = 0;
 };
 
 }  // namespace vux

@@ -52,18 +52,7 @@ struct disk_space {
   std::uint64_t bytes_per_sector = 0;
 };
 
-/// What a host path names: nothing, a folder (a link to one too), or anything else.
-enum class host_kind { missing, folder, other };
-
-/// A host folder as a DOS path, or why it has none.
-struct host_folder_place {
-  bool found = false;
-  std::string dos_path;                           // "C:\ETC" in 8.3 names; "D:" for a drive's root
-  find_error error = find_error::path_not_found;  // invalid_drive: no drive's root holds it
-};
-
-/// The DOS file and disk services: directory search, free space, current directory; and
-/// where the host's own paths lead on the drives.
+/// The DOS file and disk services: directory search, free space, current directory.
 class dos_files {
  public:
   virtual ~dos_files() = default;
@@ -92,15 +81,6 @@ class dos_files {
 
   /// The current directory of the current drive: "C:\" at a root, "C:\WORK" below it.
   virtual std::string current_directory() = 0;
-
-  /// What the host path `host_path` names; a relative one is taken from the process's
-  /// current directory.
-  virtual host_kind host_path_kind(std::string_view host_path) = 0;
-
-  /// The DOS path of the host folder `host_folder` (relative ones from the process's
-  /// current directory, links followed) on the drive whose root holds it, the longest root
-  /// winning.
-  virtual host_folder_place dos_folder_of(std::string_view host_folder) = 0;
 };
 
 }  // namespace vux

@@ -75,7 +75,7 @@ bool drive_files::start_search(std::string_view path, std::uint8_t attr_mask, fi
   record.error = find_error::no_more_files;
   const std::optional<place> found = locate(path, nullptr, &record.error);
   if (!found) return false;
-  std::unique_ptr<find_search> source = found->drive->open_search_at(found->folders, detail);
+  std::unique_ptr<find_search> source = found->drive->open_search(found->folders, detail);
   if (!source) {
     record.error = found->drive->open_error();
     return false;
@@ -108,14 +108,6 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   const std::optional<place> found = locate(pattern, &search_drive);
   if (found && search_drive == index) return asked->free_space(split_folder_path(found->folders));
   return asked->free_space({});
-}
-
-host_kind drive_files::host_path_kind(std::string_view host_path) {
-  return drives_->host_path_kind(host_path);
-}
-
-host_folder_place drive_files::dos_folder_of(std::string_view host_folder) {
-  return drives_->dos_folder_of(host_folder);
 }
 
 std::string drive_files::current_directory() {

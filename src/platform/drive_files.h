@@ -17,7 +17,10 @@ namespace vux {
 /// attribute mask and the name pattern.
 class drive_files final : public dos_files {
  public:
-  explicit drive_files(std::unique_ptr<drive_set> drives) : drives_(std::move(drives)) {}
+  explicit drive_files(std::unique_ptr<drive_set> drives)
+      : owned_(std::move(drives)), drives_(owned_.get()) {}
+  /// Over drives the caller keeps, which outlive these services.
+  explicit drive_files(drive_set& drives) : drives_(&drives) {}
 
   bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) override;
   bool find_first_kinds(std::string_view path, std::uint8_t attr_mask,
@@ -26,8 +29,6 @@ class drive_files final : public dos_files {
   std::optional<disk_space> get_disk_free_space(std::optional<int> drive,
                                                 std::string_view search_dir) override;
   std::string current_directory() override;
-  host_kind host_path_kind(std::string_view host_path) override;
-  host_folder_place dos_folder_of(std::string_view host_folder) override;
 
  private:
   // Where a path leads; the views are valid until the next call of locate.
@@ -46,7 +47,8 @@ class drive_files final : public dos_files {
   // The folder path of the current directory of drive `index`.
   std::string_view current_path(int index);
 
-  std::unique_ptr<drive_set> drives_;
+  std::unique_ptr<drive_set> owned_;
+  drive_set* drives_;
   folder_path_builder paths_;
   std::array<std::optional<std::string>, 26> current_paths_;
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,15 +24,6 @@ std::size_t common_prefix(std::string_view a, std::string_view b);
 
 /// The length of the longest run of whole names, "\"-joined, that `a` and `b` begin with.
 std::size_t shared_names(std::string_view a, std::string_view b);
-
-/// A name in the folder of node `first`: how a drive that keeps its folders as nodes below
-/// nodes remembers where a name leads.
-using name_in_node = std::pair<std::uint32_t, std::string>;
-struct name_in_node_hash {
-  std::size_t operator()(const name_in_node& key) const {
-    return std::hash<std::string>{}(key.second) ^ (std::size_t{key.first} * 0x9E3779B97F4A7C15ull);
-  }
-};
 
 /// The folders of the path a drive walked last, from its root down, each with what the drive
 /// keeps of it (a `Level`), so that the next path is walked only from where the two part. A

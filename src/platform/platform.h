@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/host_paths.h"
 #include "platform/image_format.h"
 #include "platform/video_bios.h"
 
@@ -13,6 +14,7 @@ namespace vux {
 /// hands in its own.
 struct platform {
   dos_files& files;
+  host_paths& paths;
   console& con;
   video_bios& video;
   /// The disk-image formats the drives read through optional libraries, in a fixed order,

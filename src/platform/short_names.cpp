@@ -8,21 +8,12 @@
 #include <optional>
 
 #include "platform/ascii.h"
+#include "platform/name_chars.h"
 
 namespace vux {
 namespace {
 
 constexpr int max_tail_digits = 7;  // "~" and seven digits fill the eight characters of a base
-
-constexpr std::array<bool, 256> refused_table = [] {
-  std::array<bool, 256> refused{};
-  for (std::size_t c = 0; c < refused.size(); ++c) refused[c] = c < 32 || c >= 127;
-  for (const char c : std::string_view("\"*+,/:;<=>?[\\]| ."))
-    refused[static_cast<unsigned char>(c)] = true;
-  return refused;
-}();
-
-bool refused_in_short_name(unsigned char c) { return refused_table[c]; }
 
 void set_text(short_name& name, std::string_view text) {
   std::memset(name.text, 0, sizeof name.text);

@@ -1,9 +1,12 @@
 #include "support/drive_walk.h"
 
+#include "platform/folder_path.h"
+
 namespace vux::testing {
 
 int walk_drive_tree(dos_drive& drive, std::vector<std::string>& folders) {
-  const std::unique_ptr<find_search> search = drive.open_search(folders);
+  const std::unique_ptr<find_search> search =
+      drive.open_search(join_folder_path(folders), find_detail::full);
   if (!search) return 0;
   int visited = 1;
   file_entry entry;

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/host_paths.h"
 #include "platform/platform.h"
 #include "platform/video_bios.h"
 
@@ -50,8 +51,8 @@ class fake_video final : public video_bios {
   std::optional<cursor_position> exit_cursor;
 };
 
-/// Drives that count the calls made to them and answer nothing.
-class counting_files final : public dos_files {
+/// Drives that count the calls made to them, host paths' too, and answer nothing.
+class counting_files final : public dos_files, public host_paths {
  public:
   bool find_first(std::string_view, std::uint8_t, find_record&) override;
   bool find_next(find_record&) override;
@@ -68,7 +69,7 @@ struct fake_platform {
   fake_console con;
   fake_video video;
   counting_files files;
-  platform services{files, con, video};
+  platform services{files, files, con, video};
 };
 
 }  // namespace vux::testing

@@ -65,7 +65,7 @@ struct screen_run {
   terminal_video video{terminal};
   keyed_screen_console con{video};
   counting_files files;
-  platform services{files, con, video};
+  platform services{files, files, con, video};
   screen scr{video, con};
   page_io io{con, scr};
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "disk/source/byte_order.h"
+#include "platform/name_chars.h"
 
 namespace vux {
 namespace {
@@ -34,11 +35,7 @@ fat_slot decode_fat_slot(std::span<const std::uint8_t, 32> slot, fat_kind kind, 
   const std::string_view extension = trim_spaces({stored + 8, 3});
   std::string name(base);
   if (!extension.empty()) name.append(".").append(extension);
-  // No valid short name holds these. Kept, a backslash would split the name into folders of
-  // a path, and a line break would break the row that shows the name.
-  for (char& c : name) {
-    if (c == '\\' || c == '\n' || c == '\r') c = '_';
-  }
+  mend_stored_short_name(name);
 
   out = fat_entry{};
   set_entry_name(out.entry, name);

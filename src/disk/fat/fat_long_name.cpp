@@ -1,6 +1,7 @@
 #include "disk/fat/fat_long_name.h"
 
 #include "disk/source/byte_order.h"
+#include "platform/name_chars.h"
 #include "platform/utf8.h"
 
 namespace vux {
@@ -63,18 +64,9 @@ std::string fat_long_name::take(std::span<const std::uint8_t, 32> slot) {
   for (std::size_t i = length + 1; i < count; ++i) {
     if (units_[i] != 0xFFFF) return {};
   }
-  std::string name;
-  for (std::size_t i = 0; i < length; ++i) {
-    std::uint32_t c = units_[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= length || units_[i + 1] < 0xDC00 || units_[i + 1] > 0xDFFF) return {};
-      c = 0x10000 + ((c - 0xD800) << 10) + (units_[++i] - 0xDC00u);
-    } else if ((c >= 0xDC00 && c <= 0xDFFF) || c < 0x20 || c == '/' || c == '\\') {
-      return {};
-    }
-    append_utf8(name, c);
-  }
-  return name;
+  // Beyond what no long name holds, a VFAT name holds no control character.
+  const auto refused = [](std::uint32_t c) { return c < 0x20 || refused_in_long_name(c); };
+  return utf8_of_utf16(std::span(units_).first(length), refused).value_or(std::string());
 }
 
 }  // namespace vux

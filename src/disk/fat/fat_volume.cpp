@@ -7,11 +7,6 @@
 namespace vux {
 namespace {
 
-bool same_short_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
-}
-
 bool is_directory_entry(const fat_entry& found) {
   return (found.entry.attribute & attr_directory) != 0 &&
          (found.entry.attribute & attr_volume_label) == 0;
@@ -42,7 +37,7 @@ std::optional<fat_directory> fat_volume::lookup_directory(const fat_directory& p
   if (name == "." || name == "..") return step_to_dot(parent, name);
   auto cursor = list(parent);
   while (const auto found = cursor.next()) {
-    if (is_directory_entry(*found) && same_short_name(found->entry.name_view(), name)) {
+    if (is_directory_entry(*found) && same_folded(found->entry.name_view(), name)) {
       return enter(parent, *found);
     }
   }

@@ -1,10 +1,17 @@
 #include "disk/iso/iso_drive.h"
 
+#include <variant>
+
 #include "platform/ascii.h"
+#include "platform/name_chars.h"
 #include "platform/name_list.h"
 
 namespace vux {
 namespace {
+
+// Directories listed and kept beside the chain's, and the entries they hold, before all but
+// the chain are let go.
+constexpr walk_bounds kept{1 << 16, 1 << 20};
 
 class iso_search final : public find_search {
  public:
@@ -40,18 +47,11 @@ class iso_search final : public find_search {
   std::size_t last_ = std::string::npos;
 };
 
-bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
-}
-
 // The label as DOS shows one: eleven characters, the last three after a dot.
 std::optional<file_entry> label_entry(const std::string& label) {
   if (label.empty()) return std::nullopt;
   std::string text = label.substr(0, 11);
-  for (char& c : text) {
-    if (c == '\\' || c == '\n' || c == '\r') c = '_';
-  }
+  mend_stored_short_name(text);
   if (text.size() > 8) text = text.substr(0, 8) + "." + text.substr(8);
   file_entry entry;
   set_entry_name(entry, text);
@@ -60,16 +60,11 @@ std::optional<file_entry> label_entry(const std::string& label) {
   return entry;
 }
 
-}  // namespace
-
-iso_drive::iso_drive(std::unique_ptr<iso_volume> volume) : volume_(std::move(volume)) {}
-
-std::shared_ptr<const iso_drive::folder> iso_drive::folder_of(const iso_directory& directory) {
-  if (const auto known = folders_.find(directory.extent); known != folders_.end()) {
-    return known->second;
-  }
-  auto made = std::make_shared<folder>();
-  made->entries = volume_->list(directory);
+// The entries of `directory` as find first delivers them.
+std::shared_ptr<const iso_drive::folder> list_folder(const iso_volume& volume, local_clock& clock,
+                                                     const iso_directory& directory) {
+  auto made = std::make_shared<iso_drive::folder>();
+  made->entries = volume.list(directory);
   name_list names;
   std::vector<std::size_t> named;  // the entries that take part in the 8.3 names
   for (std::size_t i = 0; i < made->entries.size(); ++i) {
@@ -87,7 +82,7 @@ std::shared_ptr<const iso_drive::folder> iso_drive::folder_of(const iso_director
     shown.attribute = is_directory ? attr_directory : attr_read_only;
     if ((e.flags & iso_flag_hidden) != 0) shown.attribute |= attr_hidden;
     shown.size = is_directory ? 0 : static_cast<std::int64_t>(e.size);
-    const dos_stamp stamp = clock_.stamp_of(static_cast<std::time_t>(e.time));
+    const dos_stamp stamp = clock.stamp_of(static_cast<std::time_t>(e.time));
     shown.date = stamp.date;
     shown.time = stamp.time;
   }
@@ -101,46 +96,85 @@ std::shared_ptr<const iso_drive::folder> iso_drive::folder_of(const iso_director
       made->long_names[i] = e.name;  // a level 2 or 3 name that DOS sees by its alias
     }
   }
-  folders_.emplace(directory.extent, made);
   return made;
 }
 
-std::optional<iso_directory> iso_drive::directory_of(std::span<const std::string> folders) {
-  iso_directory at = volume_->root();
-  std::string key;
-  for (const std::string& name : folders) {
-    std::string upper = name;
-    upper_case_ascii(upper);
-    key += '\\' + upper;
-    auto known = resolved_.find(key);
-    if (known == resolved_.end()) {
-      const std::shared_ptr<const folder> parent = folder_of(at);
-      std::optional<std::size_t> found;
-      // The 8.3 name first, then the stored name.
-      for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
-        if (same_name(parent->shown[i].name_view(), name)) found = i;
-      }
-      for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
-        if (same_name(parent->entries[i].name, name)) found = i;
-      }
-      std::optional<iso_directory> entered;
-      if (found && parent->shown[*found].name[0] != '\0') {
-        entered = volume_->enter(at, parent->entries[*found]);
-      }
-      known = resolved_.emplace(key, std::move(entered)).first;
-    }
-    if (!known->second) return std::nullopt;
-    at = *known->second;
-  }
-  return at;
+// What a node keeps of a directory: the chain holds the extents that lead to it.
+iso_directory without_path(iso_directory directory) {
+  directory.path = {};
+  return directory;
 }
 
-std::unique_ptr<find_search> iso_drive::open_search(std::span<const std::string> folders) {
-  const std::optional<iso_directory> directory = directory_of(folders);
-  if (!directory) return nullptr;
+// Where the walk stands: `at` takes the place of `node`, keeping the path that leads there.
+void stand_at(iso_directory& at, const iso_directory& node) {
+  at.extent = node.extent;
+  at.size = node.size;
+  at.joliet_extent = node.joliet_extent;
+  at.joliet_size = node.joliet_size;
+}
+
+}  // namespace
+
+iso_drive::iso_drive(std::unique_ptr<iso_volume> volume)
+    : volume_(std::move(volume)),
+      walk_(folder_node{without_path(volume_->root()), nullptr}, {}, kept),
+      directory_(volume_->root()) {}
+
+// The walk's questions, answered from the volume's directories.
+struct iso_drive::walk_steps {
+  iso_drive& drive;
+
+  std::optional<folder_node> find(std::string_view name) {
+    const std::shared_ptr<const folder> parent = drive.deepest_folder();
+    std::optional<std::size_t> found;
+    // The 8.3 name first, then the stored name.
+    for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
+      if (same_folded(parent->shown[i].name_view(), name)) found = i;
+    }
+    for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
+      if (same_folded(parent->entries[i].name, name)) found = i;
+    }
+    if (!found || parent->shown[*found].name[0] == '\0') return std::nullopt;
+    std::optional<iso_directory> entered =
+        drive.volume_->enter(drive.directory_, parent->entries[*found]);
+    if (!entered) return std::nullopt;
+    return folder_node{without_path(std::move(*entered)), nullptr};
+  }
+
+  std::monostate enter(walk::node_id node) {
+    const iso_directory& child = drive.walk_.node(node).directory;
+    drive.directory_.path.push_back(child.extent);
+    stand_at(drive.directory_, child);
+    return {};
+  }
+
+  void cut() {
+    drive.directory_.path.resize(drive.walk_.levels());
+    stand_at(drive.directory_, drive.walk_.deepest().directory);
+  }
+
+  folder_node kept(const folder_node& node) { return {node.directory, nullptr}; }
+};
+
+bool iso_drive::walk_to(std::string_view path) {
+  walk_steps steps{*this};
+  return walk_.walk_to(path, steps);
+}
+
+std::shared_ptr<const iso_drive::folder> iso_drive::deepest_folder() {
+  folder_node& node = walk_.deepest();
+  if (!node.listed) {
+    node.listed = list_folder(*volume_, clock_, directory_);
+    walk_.weigh(node.listed->entries.size());
+  }
+  return node.listed;
+}
+
+std::unique_ptr<find_search> iso_drive::open_search(std::string_view path, find_detail) {
+  if (!walk_to(path)) return nullptr;
   std::optional<file_entry> label;
-  if (folders.empty()) label = label_entry(volume_->label());
-  return std::make_unique<iso_search>(folder_of(*directory), label);
+  if (walk_.levels() == 1) label = label_entry(volume_->label());
+  return std::make_unique<iso_search>(deepest_folder(), label);
 }
 
 std::optional<disk_space> iso_drive::free_space(std::span<const std::string>) {

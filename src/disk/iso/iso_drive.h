@@ -1,15 +1,15 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "disk/iso/iso_volume.h"
 #include "platform/dos_drive.h"
+#include "platform/folder_walk.h"
 #include "platform/local_clock.h"
 #include "platform/short_names.h"
 
@@ -24,7 +24,7 @@ class iso_drive final : public dos_drive {
   explicit iso_drive(std::unique_ptr<iso_volume> volume);
 
   /// Delivers the volume label first in the root, "." and ".." first below it.
-  std::unique_ptr<find_search> open_search(std::span<const std::string> folders) override;
+  std::unique_ptr<find_search> open_search(std::string_view path, find_detail detail) override;
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
 
   /// One directory as find first delivers it: its entries, their 8.3 names index for index
@@ -36,14 +36,24 @@ class iso_drive final : public dos_drive {
   };
 
  private:
-  std::shared_ptr<const folder> folder_of(const iso_directory& directory);
-  std::optional<iso_directory> directory_of(std::span<const std::string> folders);
+  // Each directory met is a node of the walk (platform/folder_walk.h), with its entries once
+  // listed, weighed by their number.
+  struct folder_node {
+    iso_directory directory;  // its path left empty: directory_ holds the chain's
+    std::shared_ptr<const folder> listed;
+  };
+  using walk = folder_walk<folder_node>;
+  struct walk_steps;
+
+  // Walks the chain to the folder of the folder path `path`. False when a name leads nowhere.
+  bool walk_to(std::string_view path);
+  // The entries of the chain's deepest directory, listed now when they were not.
+  std::shared_ptr<const folder> deepest_folder();
 
   std::unique_ptr<iso_volume> volume_;
   local_clock clock_;
-  std::unordered_map<std::uint32_t, std::shared_ptr<const folder>> folders_;  // by extent
-  // Keyed by the upper-cased folder path, "\"-joined; nothing for a path that leads nowhere.
-  std::unordered_map<std::string, std::optional<iso_directory>> resolved_;
+  walk walk_;
+  iso_directory directory_;  // the chain's deepest directory, with the extents that lead to it
 };
 
 }  // namespace vux

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "disk/source/byte_source.h"
+#include "platform/folder_path.h"
 #include "platform/local_clock.h"
 
 namespace vux {
@@ -135,7 +136,7 @@ std::ostream& operator<<(std::ostream& out, const shown& s) {
 }
 
 std::optional<std::vector<shown>> listing(iso_drive& drive, std::vector<std::string> folders) {
-  auto search = drive.open_search(folders);
+  auto search = drive.open_search(join_folder_path(folders), find_detail::full);
   if (!search) return std::nullopt;
   std::vector<shown> out;
   file_entry entry;
@@ -188,7 +189,7 @@ TEST(iso_drive, recording_dates_are_shown_in_local_time_from_their_own_zone) {
   auto volume = iso_volume::open(memory_source(iso.data()));
   ASSERT_TRUE(volume);
   iso_drive drive(std::move(volume));
-  auto search = drive.open_search({});
+  auto search = drive.open_search("", find_detail::full);
   std::map<std::string, dos_stamp> stamps;
   file_entry entry;
   while (search->next(entry)) stamps[std::string(entry.name_view())] = {entry.date, entry.time};

@@ -1,9 +1,11 @@
 #include "disk/iso/iso_record.h"
 
 #include <ctime>
+#include <vector>
 
 #include "disk/source/byte_order.h"
 #include "platform/ascii.h"
+#include "platform/name_chars.h"
 #include "platform/utf8.h"
 
 namespace vux {
@@ -69,21 +71,13 @@ std::string iso_dos_name(const std::string& stored) {
 }
 
 std::string joliet_name(const std::string& stored) {
-  std::string out;
+  std::vector<std::uint16_t> units;
   for (std::size_t i = 0; i + 1 < stored.size(); i += 2) {
-    std::uint32_t c = unit_at(stored, i);
-    if (c == ';') break;  // the version
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 3 >= stored.size()) return {};
-      const std::uint32_t low = unit_at(stored, i + 2);
-      if (low < 0xDC00 || low > 0xDFFF) return {};
-      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-      i += 2;
-    } else if ((c >= 0xDC00 && c <= 0xDFFF) || c == 0 || c == '/' || c == '\\') {
-      return {};
-    }
-    append_utf8(out, c);
+    const auto unit = static_cast<std::uint16_t>(unit_at(stored, i));
+    if (unit == ';') break;  // the version
+    units.push_back(unit);
   }
+  std::string out = utf8_of_utf16(units, refused_in_long_name).value_or(std::string());
   if (!out.empty() && out.back() == '.') out.pop_back();
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include "disk/source/byte_order.h"
 #include "platform/ascii.h"
+#include "platform/name_chars.h"
 
 namespace vux {
 namespace {
@@ -40,7 +41,8 @@ std::optional<std::size_t> sharing_protocol_skip(std::span<const std::uint8_t> a
 
 bool acceptable_long_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+         std::none_of(name.begin(), name.end(),
+                      [](char c) { return refused_in_long_name(static_cast<unsigned char>(c)); });
 }
 
 // A Joliet name made comparable with the primary name of the same directory: upper case,

@@ -12,6 +12,7 @@
 
 #include "platform/dos_drive.h"
 #include "platform/opened.h"
+#include "platform/host_paths.h"
 
 namespace vux {
 
@@ -31,8 +32,9 @@ struct drive_settings {
 /// Reads VUX_DRIVE_A ... VUX_DRIVE_Z and the current directory of the process.
 drive_settings read_drive_settings();
 
-/// The drives A: to Z:, the current drive and its current directory.
-class drive_table final : public drive_set {
+/// The drives A: to Z:, the current drive and its current directory; and where host paths
+/// lead on them.
+class drive_table final : public drive_set, public host_paths {
  public:
   /// Told, once, why a drive mapped to an image is invalid ("D: /disks/x.vhd: ...").
   using problem_sink = std::function<void(std::string_view)>;

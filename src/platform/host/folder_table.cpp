@@ -9,21 +9,6 @@
 #include "platform/ascii.h"
 
 namespace vux {
-namespace {
-
-constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-int compare_folded(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(ascii_lower(a[i]));
-    const auto y = static_cast<unsigned char>(ascii_lower(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-}  // namespace
 
 folder_table::folder_table(name_list names, std::vector<unsigned char> types,
                            std::optional<std::time_t> modified)
@@ -54,8 +39,7 @@ void folder_table::build_lookup() const {
 
 std::optional<std::size_t> folder_table::find(std::string_view typed) const {
   if (typed.empty()) return std::nullopt;
-  std::string upper(typed);
-  upper_case_ascii(upper);
+  const std::string upper = upper_cased(typed);
   // A few names are looked through faster than sorted; most folders of a tree are small.
   constexpr std::size_t few_names = 16;
   if (names_.size() <= few_names) {

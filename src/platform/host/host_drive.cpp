@@ -22,7 +22,7 @@ constexpr std::size_t cached_folders = 256;
 constexpr std::size_t cached_names = 1 << 20;
 // Folders remembered by name beside those of the chain; past that, all but the chain and
 // the current directory's are let go.
-constexpr std::size_t remembered_folders = 1 << 16;
+constexpr walk_bounds remembered{1 << 16};
 // The deepest folders of the chain stay open: a walk goes on to a child or a sibling.
 constexpr std::size_t open_levels = 8;
 
@@ -164,24 +164,45 @@ host_drive::host_drive(std::string root, unique_fd root_fd)
       root_fd_(std::move(root_fd)),
       cache_(cached_folders, cached_names),
       cpus_(usable_cpus()),
-      nodes_{""},
-      chain_(level{}) {}
+      walk_("", level{}, remembered) {}
 
-std::uint32_t host_drive::add_node(std::string_view host_name) {
-  nodes_.emplace_back(host_name);
-  return static_cast<std::uint32_t>(nodes_.size() - 1);
-}
+// The walk's questions, answered from the host's folders.
+struct host_drive::walk_steps {
+  host_drive& drive;
+
+  std::optional<std::string> find(std::string_view name) {
+    const std::shared_ptr<const folder_table> names = drive.names_at(drive.walk_.levels() - 1);
+    const std::optional<std::size_t> found = names ? names->find(name) : std::nullopt;
+    if (!found) return std::nullopt;
+    return std::string(names->host_name(*found));
+  }
+
+  level enter(walk::node_id node) {
+    std::string& path = drive.host_path_;
+    if (!path.empty()) path += '/';
+    path += drive.walk_.node(node);
+    // The folder that leaves the open end of the chain is closed.
+    const std::size_t levels = drive.walk_.levels();
+    if (levels >= open_levels) drive.walk_.level(levels - open_levels).fd.reset();
+    return level{path.size(), nullptr, false, false};
+  }
+
+  void cut() { drive.host_path_.resize(drive.walk_.deepest_level().host_end); }
+
+  std::string kept(const std::string& host_name) { return host_name; }
+};
 
 host_drive::level& host_drive::open_level(std::size_t at) {
-  level& target = chain_[at];
+  level& target = walk_.level(at);
   if (target.fd) return target;
   // From the nearest folder above that is open, or from the root.
   int base = root_fd_.get();
   std::size_t base_end = 0;
   for (std::size_t above = at; above-- > 0;) {
-    if (chain_[above].fd) {
-      base = chain_[above].fd->get();
-      base_end = chain_[above].host_end;
+    const level& open = walk_.level(above);
+    if (open.fd) {
+      base = open.fd->get();
+      base_end = open.host_end;
       break;
     }
   }
@@ -207,7 +228,7 @@ std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd, std::str
 
 std::shared_ptr<const folder_table> host_drive::read_level(std::size_t at, bool with_status,
                                                            const names_read_hook& names_read) {
-  level& folder = chain_[at];
+  level& folder = walk_.level(at);
   if (folder.read && ::lseek(folder.fd->get(), 0, SEEK_SET) != 0) return nullptr;
   folder.read = true;
   return read_into_cache(folder.fd->get(), host_path_at(at), with_status, names_read);
@@ -221,71 +242,15 @@ std::shared_ptr<const folder_table> host_drive::names_at(std::size_t at) {
   return read_level(at, false);
 }
 
-std::optional<std::uint32_t> host_drive::child_of(std::size_t at, std::string_view name) {
-  name_in_node key{chain_[at].node, std::string(name)};
-  if (const auto known = children_.find(key); known != children_.end()) {
-    if (known->second < 0) return std::nullopt;
-    return static_cast<std::uint32_t>(known->second);
-  }
-  const std::shared_ptr<const folder_table> names = names_at(at);
-  const std::optional<std::size_t> found = names ? names->find(name) : std::nullopt;
-  const std::int64_t node = found ? std::int64_t{add_node(names->host_name(*found))} : -1;
-  children_.emplace(std::move(key), node);
-  if (node < 0) return std::nullopt;
-  return static_cast<std::uint32_t>(node);
-}
-
-void host_drive::forget_nodes() {
-  std::vector<std::string> kept{""};
-  std::unordered_map<name_in_node, std::int64_t, name_in_node_hash> links;
-  const std::vector<std::string> names = split_folder_path(chain_.path());
-  for (std::size_t at = 1; at < chain_.size(); ++at) {
-    kept.push_back(nodes_[chain_[at].node]);
-    const auto node = static_cast<std::uint32_t>(kept.size() - 1);
-    links.emplace(name_in_node{chain_[at - 1].node, names[at - 1]}, node);
-    chain_[at].node = node;
-  }
-  std::uint32_t parent = 0;
-  for (const pinned_name& pinned : pinned_) {
-    kept.push_back(pinned.host_name);
-    const auto node = static_cast<std::uint32_t>(kept.size() - 1);
-    if (!pinned.remembered) {
-      parent = node;
-      continue;
-    }
-    const auto [link, added] = links.emplace(name_in_node{parent, pinned.short_name}, node);
-    parent = static_cast<std::uint32_t>(link->second);
-  }
-  nodes_ = std::move(kept);
-  children_ = std::move(links);
-}
-
 bool host_drive::walk_to(std::string_view path) {
-  // Let go only here, never halfway down a path: the chain holds on to its folders.
-  if (nodes_.size() > remembered_folders + chain_.size() ||
-      children_.size() > 2 * remembered_folders + chain_.size()) {
-    forget_nodes();
-  }
-  std::string_view rest = chain_.cut_to_shared(path);
-  host_path_.resize(chain_.back().host_end);
-  while (!rest.empty()) {
-    const std::size_t cut = std::min(rest.find('\\'), rest.size());
-    const std::string_view name = rest.substr(0, cut);
-    const std::optional<std::uint32_t> node = child_of(chain_.size() - 1, name);
-    if (!node) return false;
-    if (!host_path_.empty()) host_path_ += '/';
-    host_path_ += nodes_[*node];
-    chain_.push(name, level{*node, host_path_.size(), nullptr, false});
-    if (chain_.size() > open_levels) chain_[chain_.size() - 1 - open_levels].fd.reset();
-    rest.remove_prefix(std::min(rest.size(), cut + 1));
-  }
-  return true;
+  walk_steps steps{*this};
+  return walk_.walk_to(path, steps);
 }
 
-std::unique_ptr<find_search> host_drive::open_search_at(std::string_view path, find_detail detail) {
+std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find_detail detail) {
   open_error_ = find_error::path_not_found;
   if (!walk_to(path)) return nullptr;
-  const std::size_t at = chain_.size() - 1;
+  const std::size_t at = walk_.levels() - 1;
   const level& folder = open_level(at);
   if (!folder.fd) {
     if (errno == EACCES || errno == EPERM) open_error_ = find_error::access_denied;
@@ -318,13 +283,9 @@ std::unique_ptr<find_search> host_drive::open_search_at(std::string_view path, f
                                        clock_, std::move(statuses));
 }
 
-std::unique_ptr<find_search> host_drive::open_search(std::span<const std::string> folders) {
-  return open_search_at(join_folder_path(folders), find_detail::full);
-}
-
 std::optional<disk_space> host_drive::free_space(std::span<const std::string> folders) {
   if (walk_to(join_folder_path(folders))) {
-    const level& folder = open_level(chain_.size() - 1);
+    const level& folder = open_level(walk_.levels() - 1);
     if (folder.fd) {
       if (auto space = space_at(folder.fd->get())) return space;
     }
@@ -334,11 +295,10 @@ std::optional<disk_space> host_drive::free_space(std::span<const std::string> fo
 
 std::vector<std::string> host_drive::short_path(std::span<const std::string> host_folders) {
   std::vector<std::string> shorts;
-  pinned_.clear();
+  walk_.unpin();
   // Down one folder at a time, each opened from the one above.
   auto [at, readable] = open_for_reading(root_fd_.get(), "");
   std::string host_path;
-  std::uint32_t parent = 0;
   for (const std::string& name : host_folders) {
     std::shared_ptr<const folder_table> names = cache_.find(host_path);
     if (!names && readable) names = read_into_cache(at.get(), host_path, false);
@@ -352,10 +312,7 @@ std::vector<std::string> host_drive::short_path(std::span<const std::string> hos
     const bool remembered = !names || !short_name.empty();
     if (short_name.empty()) short_name = lone_short_name(name);
     shorts.push_back(short_name);
-    const std::uint32_t node = add_node(name);
-    pinned_.push_back({short_name, name, remembered});
-    if (remembered) children_.insert_or_assign(name_in_node{parent, short_name}, node);
-    parent = node;
+    walk_.pin(short_name, name, remembered);
     if (!host_path.empty()) host_path += '/';
     host_path += name;
     std::tie(at, readable) = open_for_reading(at.valid() ? at.get() : -1, name);

@@ -6,12 +6,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/dos_drive.h"
-#include "platform/folder_path.h"
+#include "platform/folder_walk.h"
 #include "platform/host/folder_cache.h"
 #include "platform/local_clock.h"
 #include "platform/unique_fd.h"
@@ -26,10 +25,9 @@ class host_drive final : public dos_drive {
   /// cannot be opened.
   static std::unique_ptr<host_drive> open(const std::string& root);
 
-  std::unique_ptr<find_search> open_search(std::span<const std::string> folders) override;
   /// With find_detail::kinds the entries are told apart by the type the directory read
   /// gives, and no entry's status is read where the file system gives that type.
-  std::unique_ptr<find_search> open_search_at(std::string_view path, find_detail detail) override;
+  std::unique_ptr<find_search> open_search(std::string_view path, find_detail detail) override;
   find_error open_error() const override { return open_error_; }
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
 
@@ -48,31 +46,26 @@ class host_drive final : public dos_drive {
 
   // What the drive keeps of each folder of the chain: the host path to it, which ends at
   // `host_end` in host_path_, and a descriptor while the folder is near the chain's end, so
-  // that the next folder down is opened from its parent, never again from the root.
+  // that the next folder down is opened from its parent, never again from the root. Each
+  // folder met is a node of the walk, known by its host name.
   struct level {
-    std::uint32_t node = 0;
     std::size_t host_end = 0;
     shared_fd fd;
     bool readable = false;  // fd may be read, not only searched
     bool read = false;      // fd has been read from, and stands past the folder's start
   };
-
-  // Host folders the drive has met are nodes, each known by its host name; node 0 is the
-  // root. The folders of a path are nodes below nodes, so that what is kept of a path of any
-  // depth grows with its depth, not with the square of it.
+  using walk = folder_walk<std::string, level>;
+  struct walk_steps;
 
   host_drive(std::string root, unique_fd root_fd);
 
   // Walks the chain to the folder of the folder path `path`. False when a name is not found.
   bool walk_to(std::string_view path);
-  // The node of the folder `name` in the folder at chain level `at`; nothing when none.
-  std::optional<std::uint32_t> child_of(std::size_t at, std::string_view name);
-  std::uint32_t add_node(std::string_view host_name);
   // Opens the folder at chain level `at` when it is not open, from the nearest folder above
   // that is.
   level& open_level(std::size_t at);
   std::string_view host_path_at(std::size_t at) {
-    return std::string_view(host_path_).substr(0, chain_[at].host_end);
+    return std::string_view(host_path_).substr(0, walk_.level(at).host_end);
   }
   // The names of the folder at chain level `at`: from the cache, or read now.
   std::shared_ptr<const folder_table> names_at(std::size_t at);
@@ -82,27 +75,14 @@ class host_drive final : public dos_drive {
   std::shared_ptr<const folder_table> read_into_cache(int fd, std::string_view host_path,
                                                       bool with_status,
                                                       const names_read_hook& names_read = {});
-  // Lets go of what the drive remembers of folders, all but the chain and short_path's.
-  void forget_nodes();
 
   std::string root_;
   unique_fd root_fd_;  // O_PATH: every open starts from it or below it
   folder_cache cache_;
   local_clock clock_;
   unsigned cpus_;
-  std::vector<std::string> nodes_;  // host names
-  // The node a typed (8.3 or host) name leads to in the folder of a node; -1: none.
-  std::unordered_map<name_in_node, std::int64_t, name_in_node_hash> children_;
-  folder_chain<level> chain_;
+  walk walk_;
   std::string host_path_;  // of the chain's deepest folder, host names joined by "/"
-  // What short_path found, from the root down: each 8.3 name, host name, and whether the
-  // drive remembers the one for the other.
-  struct pinned_name {
-    std::string short_name;
-    std::string host_name;
-    bool remembered;
-  };
-  std::vector<pinned_name> pinned_;
   int folder_reads_ = 0;
   find_error open_error_ = find_error::path_not_found;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_path.h"
 #include "support/drive_walk.h"
 #include "support/temp_folder.h"
 
@@ -41,7 +42,8 @@ TEST(host_drive, a_link_to_its_own_folder_can_be_followed_by_name) {
   const std::unique_ptr<host_drive> drive = host_drive::open(t.path());
   ASSERT_TRUE(drive);
   const std::vector<std::string> deep(40, "SELF");
-  const std::unique_ptr<find_search> search = drive->open_search(deep);
+  const std::unique_ptr<find_search> search =
+      drive->open_search(join_folder_path(deep), find_detail::full);
   ASSERT_TRUE(search);
   std::vector<std::string> names;
   file_entry entry;
@@ -59,7 +61,7 @@ TEST(host_drive, a_large_folder_s_entries_each_come_with_their_own_status) {
   }
   const std::unique_ptr<host_drive> drive = host_drive::open(t.path());
   ASSERT_TRUE(drive);
-  const std::unique_ptr<find_search> search = drive->open_search({});
+  const std::unique_ptr<find_search> search = drive->open_search("", find_detail::full);
   ASSERT_TRUE(search);
   int seen = 0;
   file_entry entry;
