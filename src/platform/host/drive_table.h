@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/dos_drive.h"
-#include "platform/opened.h"
 #include "platform/host_paths.h"
+#include "platform/opened.h"
 
 namespace vux {
 
