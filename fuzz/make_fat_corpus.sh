@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Makes the fuzzer's seed images in fuzz/corpus/ with mkfs.fat and mtools. The images are
+# Makes the fuzzer's seed images in fuzz/fat_corpus/ with mkfs.fat and mtools. The images are
 # cut short after their last used cluster, so that even FAT16 and FAT32 seeds stay small:
 # the reader needs the boot sector, the FATs and the root inside the image, not the data.
 set -euo pipefail
-corpus=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/corpus
+corpus=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fat_corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export MTOOLS_SKIP_CHECK=1 LC_ALL=C TZ=UTC
