@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "listing/paged_listing.h"
-#include "listing/view_cells.h"
-#include "listing/view_list.h"
+#include "listing/viewer_cells.h"
+#include "listing/viewer_key_loop.h"
 #include "support/fake_platform.h"
 #include "support/numbered_entries.h"
 #include "support/screen_run.h"

@@ -1,4 +1,4 @@
-#include "listing/view_list.h"
+#include "listing/viewer_key_loop.h"
 
 #include <gtest/gtest.h>
 

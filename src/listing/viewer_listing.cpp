@@ -1,16 +1,16 @@
-#include "listing/view_listing.h"
+#include "listing/viewer_listing.h"
 
 #include <new>
 
-#include "listing/view_list.h"
+#include "listing/viewer_key_loop.h"
 #include "screen/page_screen.h"
 
 namespace vux {
 
-std::optional<listing_totals> view_listing(page_io& io, const disk_figures& disk,
-                                           std::vector<file_entry> table,
-                                           const std::vector<std::string>* long_names,
-                                           const view_cell_maker& make_cells) {
+std::optional<listing_totals> list_in_viewer(page_io& io, const disk_figures& disk,
+                                             std::vector<file_entry> table,
+                                             const std::vector<std::string>* long_names,
+                                             const view_cell_maker& make_cells) {
   view_cells made;
   try {
     made =

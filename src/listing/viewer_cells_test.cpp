@@ -1,4 +1,4 @@
-#include "listing/view_cells.h"
+#include "listing/viewer_cells.h"
 
 #include <gtest/gtest.h>
 

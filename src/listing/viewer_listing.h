@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "listing/disk_figures.h"
-#include "listing/view_cells.h"
+#include "listing/viewer_cells.h"
 #include "platform/file_entry.h"
 #include "screen/page_io.h"
 
@@ -22,9 +22,9 @@ using view_cell_maker = std::function<view_cells(
 /// cells go one to a row with the long names beside them. Takes the table over and releases
 /// it. Returns the totals of the files shown; nothing, after "\nUnable to calloc buffer.\n" and
 /// with nothing drawn, when memory for the cells runs out.
-std::optional<listing_totals> view_listing(page_io& io, const disk_figures& disk,
-                                           std::vector<file_entry> table,
-                                           const std::vector<std::string>* long_names = nullptr,
-                                           const view_cell_maker& make_cells = {});
+std::optional<listing_totals> list_in_viewer(page_io& io, const disk_figures& disk,
+                                             std::vector<file_entry> table,
+                                             const std::vector<std::string>* long_names = nullptr,
+                                             const view_cell_maker& make_cells = {});
 
 }  // namespace vux

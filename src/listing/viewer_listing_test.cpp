@@ -1,4 +1,4 @@
-#include "listing/view_listing.h"
+#include "listing/viewer_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST(view_listing, memory_running_out_for_the_cells_ends_with_the_message_and_co
   screen scr{fake.video, fake.con};
   page_io io{fake.con, scr, 25};
   fake.video.cursor = {7, 3};
-  const auto totals = view_listing(
+  const auto totals = list_in_viewer(
       io, {}, numbered_entries(5), nullptr,
       [](const std::vector<file_entry>&, const disk_figures&, const std::vector<std::string>*) {
         throw std::bad_alloc();
