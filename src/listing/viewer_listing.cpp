@@ -8,10 +8,9 @@
 namespace vux {
 
 std::optional<listing_totals> list_in_viewer(page_io& io, const disk_figures& disk,
-                                             std::vector<file_entry> table,
-                                             const std::vector<std::string>* long_names,
+                                             entry_table table, bool long_names,
                                              const view_cell_maker& make_cells) {
-  view_cells made;
+  listing_cells made;
   try {
     made =
         make_cells ? make_cells(table, disk, long_names) : make_view_cells(table, disk, long_names);
@@ -22,10 +21,8 @@ std::optional<listing_totals> list_in_viewer(page_io& io, const disk_figures& di
     return std::nullopt;
   }
   table = {};  // the cells hold all the viewer shows
-  const view_state view =
-      view_list(io, view_content(made.cells, long_names != nullptr ? &made.long_names : nullptr));
-  made.cells = {};
-  made.long_names = {};
+  const view_state view = view_list(io, made.cells);
+  made.cells = view_cells();
   if (view.on_screen) cursor_to_page_bottom(io, view.page);
   return made.totals;
 }
