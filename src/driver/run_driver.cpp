@@ -12,7 +12,7 @@
 #include "screen/page_io.h"
 #include "screen/page_screen.h"
 #include "screen/screen.h"
-#include "tree/tree_builder.h"
+#include "tree/run_tree_mode.h"
 
 namespace vux {
 namespace {
