@@ -108,7 +108,8 @@ TEST(run_driver, help_reads_no_directory_and_pages_by_l) {
 TEST(run_driver, version_reads_nothing_and_writes_the_version_text) {
   driven d({"-h", "--version", "x", "-t"});
   EXPECT_EQ(d.exit_code, 0);
-  EXPECT_TRUE(version_text().starts_with("vux 1.0.0\ndisk images: FAT12, FAT16, FAT32, "))
+  EXPECT_TRUE(version_text().starts_with(std::string("vux ") + VUX_VERSION +
+                                         "\ndisk images: FAT12, FAT16, FAT32, "))
       << version_text();
   EXPECT_EQ(d.fake.con.output, version_text()) << "no row count, no help";
   EXPECT_EQ(d.fake.files.calls, 0);
