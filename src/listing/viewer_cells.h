@@ -22,9 +22,9 @@ inline constexpr std::size_t summary_cell_limit = 38;
 /// a cell costs no heap of its own.
 class view_cells {
  public:
+  view_cells() = default;
   /// Cells that go one to a row with their long names when `with_long_names`, else two to a
   /// row without.
-  view_cells() = default;
   explicit view_cells(bool with_long_names) : with_long_names_(with_long_names) {}
 
   /// Adds a cell of `text`, cut to view_cell_width characters, and beside it `long_name` (none
