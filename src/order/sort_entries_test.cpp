@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -136,6 +137,51 @@ TEST(compare_names, results) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compare_names(c.first, c.second), c.result) << c.first << " vs " << c.second;
+  }
+}
+
+// The extension rule as it reads, on the names as strings: cmp_ext, which reads the field a
+// word at a time, must agree with it.
+int extension_rule(const file_entry& first, const file_entry& second, bool descending) {
+  const std::string_view first_name = first.name_view();
+  const std::string_view second_name = second.name_view();
+  const std::size_t first_dot = first_name.find('.');
+  const std::size_t second_dot = second_name.find('.');
+  constexpr std::size_t none = std::string_view::npos;
+  if (first_dot == none) return second_dot != none ? -1 : cmp_name(first, second, descending);
+  if (second_dot == none) return 1;
+  const int by_extension =
+      compare_names(first_name.substr(first_dot + 1), second_name.substr(second_dot + 1));
+  return by_extension != 0 ? by_extension : cmp_name(first, second, descending);
+}
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+TEST(cmp_ext, agrees_with_the_rule_on_any_field) {
+  std::mt19937 random(20260317);
+  const std::string bytes = std::string(".AZ9\xE9\xFF~", 7) + std::string(1, '\0');
+  std::uniform_int_distribution<std::size_t> pick(0, bytes.size() - 1);
+  std::uniform_int_distribution<int> length(0, 13);
+  std::vector<file_entry> entries;
+  for (int i = 0; i < 3000; ++i) {
+    file_entry entry;
+    std::string name;
+    for (int n = length(random); n > 0; --n) name += bytes[pick(random)];
+    if (i % 3 == 0) {
+      // Whatever the field holds: bytes after a zero, or no zero at all.
+      std::memcpy(entry.name, (name + std::string(13, 'X')).data(), sizeof entry.name);
+    } else {
+      set_entry_name(entry, name.substr(0, name.find('\0')));
+    }
+    entries.push_back(entry);
+  }
+  std::uniform_int_distribution<std::size_t> any(0, entries.size() - 1);
+  for (int round = 0; round < 200'000; ++round) {
+    const file_entry& first = entries[any(random)];
+    const file_entry& second = entries[any(random)];
+    ASSERT_EQ(sign(cmp_ext(first, second, false)), sign(extension_rule(first, second, false)))
+        << std::string(first.name, sizeof first.name) << " vs "
+        << std::string(second.name, sizeof second.name);
   }
 }
 
