@@ -238,9 +238,9 @@ TEST_F(linux_folder, help_on_linux_and_the_version) {
   const program_result version = run_vux_program(call);
   EXPECT_EQ(version.exit_code, 0);
   // The version, then the disk images this build reads (here with every library).
-  EXPECT_EQ(version.output,
-            "vux 1.0.0\ndisk images: FAT12, FAT16, FAT32, MBR and GPT partitions, VDI, VHD, VHDX, "
-            "QCOW2, VMDK, ISO 9660\n");
+  EXPECT_EQ(version.output, std::string("vux ") + VUX_VERSION +
+                                "\ndisk images: FAT12, FAT16, FAT32, MBR and GPT partitions, VDI, "
+                                "VHD, VHDX, QCOW2, VMDK, ISO 9660\n");
 }
 
 TEST_F(linux_folder, long_names_on_a_terminal) {

@@ -2,15 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/fake_platform.h"
 
 namespace vux {
 namespace {
 
+// The first line that begins with `text`; help_lines.size() when none does.
+std::size_t line_beginning(std::string_view text) {
+  const auto found = std::find_if(help_lines.begin(), help_lines.end(), [text](const char* line) {
+    return std::string_view(line).starts_with(text);
+  });
+  return static_cast<std::size_t>(found - help_lines.begin());
+}
+
+// The help's layout as a rule: its 67 lines, none over 79 characters, a blank line one space;
+// the filespec prose, then the option table, then the note and the examples. In the table each
+// option's row puts the option in column 3, its example in column 9 and its action in column
+// 27, and the action's further lines start in column 27 too; the sort options come first, then
+// a blank and the line that says the others are not case sensitive.
 TEST(help_text, layout) {
+  EXPECT_EQ(help_lines.size(), 67u) << "the -h part keeps its length";
   int blanks = 0;
   for (std::size_t i = 0; i < help_lines.size(); ++i) {
     const std::string line = help_lines[i];
@@ -23,25 +39,41 @@ TEST(help_text, layout) {
     }
   }
   EXPECT_EQ(blanks, 9);
-  // Actions and their continuations start in column 27.
-  for (const int number : {20, 22, 23, 25, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}) {
-    const std::string line = help_lines[static_cast<std::size_t>(number - 1)];
-    EXPECT_EQ(line.find_first_not_of(' '), 27u) << "line " << number;
+
+  const std::size_t header = line_beginning(" OPTION  EXAMPLE           ACTION");
+  ASSERT_LT(header, help_lines.size());
+  EXPECT_LT(line_beginning("           *????.*"), header) << "the filespec prose comes first";
+  const std::string case_note = "The following options are not case sensative";
+  std::vector<std::string> options;  // in the table's order; "|" where the case note stands
+  std::size_t at = header + 1;
+  for (; at < help_lines.size(); ++at) {
+    const std::string line = help_lines[at];
+    const std::size_t number = at + 1;
+    if (line.starts_with("   -")) {
+      options.push_back(line.substr(3, line.find(' ', 3) - 3));
+      EXPECT_EQ(line.substr(9, 4), "vux ") << "line " << number;
+      EXPECT_EQ(line[26], ' ') << "line " << number;
+      EXPECT_NE(line[27], ' ') << "line " << number;
+    } else if (line.find_first_not_of(' ') == 27) {
+      EXPECT_FALSE(options.empty()) << "line " << number << ": an action with no option";
+    } else if (line == " " && at + 1 < help_lines.size() && help_lines[at + 1] == case_note) {
+      options.push_back("|");
+      ++at;
+    } else {
+      break;
+    }
   }
-  for (const int number : {11, 12, 13, 14, 17, 18, 19, 21, 24, 27, 29}) {
-    const std::string line = help_lines[static_cast<std::size_t>(number - 1)];
-    EXPECT_EQ(line.substr(0, 3), "   ") << "line " << number;
-    EXPECT_NE(line[3], ' ') << "line " << number;
-    EXPECT_EQ(line.substr(9, 4), "vux ") << "line " << number;
-    EXPECT_EQ(line[26], ' ') << "line " << number;
-    EXPECT_NE(line[27], ' ') << "line " << number;
-  }
-  EXPECT_STREQ(help_lines[12],
+  EXPECT_EQ(options, (std::vector<std::string>{"-s", "-S", "-d", "-D", "|", "-E", "-P", "-Ln", "-X",
+                                               "-A", "-V", "-T"}));
+  ASSERT_LT(at, help_lines.size());
+  EXPECT_STREQ(help_lines[at], " ") << "a blank line ends the table";
+  EXPECT_STREQ(help_lines[line_beginning("   -d ")],
                "   -d    vux a*.* - d      sort by date and time, oldest file first");
-  EXPECT_STREQ(help_lines[15], "The following options are not case sensative");
-  EXPECT_EQ(std::strncmp(help_lines[48], "    NOTE : ", 11), 0);
-  EXPECT_EQ(std::strncmp(help_lines[56], "EXAMPLES : ", 11), 0);
-  EXPECT_EQ(std::strncmp(help_lines[7], "           *????.*", 18), 0);
+  const std::size_t note = line_beginning("    NOTE : ");
+  const std::size_t examples = line_beginning("EXAMPLES : ");
+  EXPECT_GT(note, at) << "the note follows the table";
+  EXPECT_GT(examples, note) << "the examples follow the note";
+  EXPECT_LT(examples, help_lines.size());
 }
 
 TEST(help_text, the_lines_on_linux_keep_the_columns) {

@@ -41,8 +41,8 @@ class scan_fixture : public ::testing::Test {
     if (scanned_target != nullptr) *scanned_target = target;
     names found;
     if (target.failure) return found;
-    for (const file_entry& entry : scan_entries(target.rules, files).entries) {
-      found.emplace_back(entry.name);
+    for (const listed_entry& listed : scan_entries(target.rules, files).entries) {
+      found.emplace_back(listed.entry.name);
     }
     std::sort(found.begin(), found.end());
     return found;

@@ -12,7 +12,7 @@
 #include "screen/page_io.h"
 #include "screen/page_screen.h"
 #include "screen/screen.h"
-#include "tree/tree_builder.h"
+#include "tree/run_tree_mode.h"
 
 namespace vux {
 namespace {
@@ -68,15 +68,9 @@ int list_target(platform& os, page_io& io, const run_settings& settings,
     return report_failure(os.con, target_failure(target, rules.search_dir, *scanned.failure, true),
                           false);
   }
-  std::optional<listing_totals> listed;
-  if (settings.long_names) {
-    sort_entries(scanned.entries, scanned.long_names, settings.sort);
-    listed = list_entries_by_row(io, disk, std::move(scanned.entries),
-                                 std::move(scanned.long_names), settings.view_mode);
-  } else {
-    sort_entries(scanned.entries, settings.sort);
-    listed = list_entries(io, disk, std::move(scanned.entries), settings.view_mode);
-  }
+  sort_entries(scanned.entries, settings.sort);
+  const std::optional<listing_totals> listed =
+      list_entries(io, disk, std::move(scanned.entries), {settings.view_mode, settings.long_names});
   return listed ? 0 : 1;
 }
 

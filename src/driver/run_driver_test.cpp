@@ -109,7 +109,9 @@ TEST(run_driver, version_reads_nothing_and_writes_the_version_text) {
   driven d({"-h", "--version", "x", "-t"});
   EXPECT_EQ(d.exit_code, 0);
   const std::string version = version_text(d.fake.services.image_formats);
-  EXPECT_TRUE(version.starts_with("vux 1.0.0\ndisk images: FAT12, FAT16, FAT32, ")) << version;
+  EXPECT_TRUE(version.starts_with(std::string("vux ") + VUX_VERSION +
+                                  "\ndisk images: FAT12, FAT16, FAT32, "))
+      << version;
   EXPECT_EQ(d.fake.con.output, version) << "no row count, no help";
   EXPECT_EQ(d.fake.files.calls, 0);
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "listing/paged_listing.h"
-#include "listing/view_cells.h"
-#include "listing/view_list.h"
+#include "listing/viewer_cells.h"
+#include "listing/viewer_key_loop.h"
 #include "support/fake_platform.h"
 #include "support/numbered_entries.h"
 #include "support/screen_run.h"
@@ -17,6 +17,7 @@ namespace {
 
 using testing::numbered_entries;
 using testing::numbered_entry_text;
+using testing::table_of;
 
 const std::string prompt =
     "                   ......  Press any key to continue ......          \r";
@@ -66,9 +67,8 @@ TEST(by_row_listing, one_entry_a_row_paged_and_ended_by_the_totals) {
     fake.con.keys = c.keys;
     disk_figures disk;
     disk.cluster_bytes = 512;
-    const std::vector<file_entry> table = numbered_entries(c.count);
-    const std::vector<std::string> long_names = long_names_of(c.count);
-    const listing_totals totals = write_paged_listing(io, disk, table, &long_names);
+    const entry_table table = table_of(numbered_entries(c.count), long_names_of(c.count));
+    const listing_totals totals = write_paged_listing(io, disk, table, true);
     listing_totals expected;
     for (int i = 0; i < c.shown; ++i) expected.total_bytes += static_cast<std::uint64_t>(i + 1);
     EXPECT_EQ(totals.total_bytes, expected.total_bytes) << c.name;
@@ -111,15 +111,14 @@ TEST(column_row, on_the_screen_the_row_is_cut_at_its_width) {
 }
 
 // The viewer's cells of `count` numbered entries and their long names.
-view_cells numbered_cells(int count) {
+listing_cells numbered_cells(int count) {
   disk_figures disk;
   disk.cluster_bytes = 512;
-  const std::vector<std::string> long_names = long_names_of(count);
-  return make_view_cells(numbered_entries(count), disk, &long_names);
+  return make_view_cells(table_of(numbered_entries(count), long_names_of(count)), disk, true);
 }
 
-view_state view_by_row(testing::screen_run& rig, const view_cells& cells) {
-  return view_list(rig.io, view_content(cells.cells, &cells.long_names));
+view_state view_by_row(testing::screen_run& rig, const listing_cells& cells) {
+  return view_list(rig.io, cells.cells);
 }
 
 // Screen row `r` shows cell `cell` of `count` entries.
@@ -159,7 +158,7 @@ TEST(by_row_view, keys_move_the_window_one_cell_or_a_page) {
   };
   for (const auto& c : cases) {
     testing::screen_run rig;
-    const view_cells cells = numbered_cells(60);
+    const listing_cells cells = numbered_cells(60);
     rig.press(c.pressed);
     rig.press({keys::escape});
     const view_state view = view_by_row(rig, cells);
@@ -171,7 +170,7 @@ TEST(by_row_view, keys_move_the_window_one_cell_or_a_page) {
 TEST(by_row_view, a_list_that_fits_reads_no_key) {
   testing::screen_run rig;
   rig.write_lines(3);
-  const view_cells cells = numbered_cells(5);
+  const listing_cells cells = numbered_cells(5);
   view_by_row(rig, cells);
   EXPECT_EQ(rig.con.keys_read, 0);
   // Seven rows at the bottom of the screen, below what was there.
@@ -181,7 +180,7 @@ TEST(by_row_view, a_list_that_fits_reads_no_key) {
 
 TEST(by_row_view, redirected_rows_are_plain_rows) {
   testing::screen_run rig(25, 25, false);
-  const view_cells cells = numbered_cells(3);
+  const listing_cells cells = numbered_cells(3);
   view_by_row(rig, cells);
   // After the row count's newline, each row after a line break.
   EXPECT_EQ(rig.con.redirected.substr(1, row(0).size() + 1), "\n" + row(0));

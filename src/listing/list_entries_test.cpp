@@ -20,6 +20,7 @@ const std::string prompt =
 const std::string erased_prompt = prompt + std::string(78, ' ') + "\n";
 
 using testing::numbered_entries;
+using testing::table_of;
 
 std::string text_of(int i) { return testing::numbered_entry_text(i); }
 
@@ -62,7 +63,7 @@ struct listing_fixture {
   }
 
   const std::string& list(std::vector<file_entry> table) {
-    totals = list_entries(io, disk, std::move(table), false);
+    totals = list_entries(io, disk, table_of(table), {});
     EXPECT_TRUE(totals);
     return fake.con.output;
   }
@@ -122,7 +123,7 @@ TEST(list_entries, the_next_page_takes_the_height_the_terminal_has_now) {
     };
     disk_figures disk;
     disk.cluster_bytes = 512;
-    EXPECT_TRUE(list_entries(rig.io, disk, numbered_entries(100), false)) << c.rows;
+    EXPECT_TRUE(list_entries(rig.io, disk, table_of(numbered_entries(100)), {})) << c.rows;
     EXPECT_EQ(rig.con.keys_read, c.pauses) << c.rows;
     EXPECT_EQ(rig.io.page_lines, c.rows) << c.rows;
   }
@@ -137,7 +138,7 @@ TEST(list_entries, a_terminal_too_narrow_for_two_entries_gets_one_a_row) {
   };
   disk_figures disk;
   disk.cluster_bytes = 512;
-  EXPECT_TRUE(list_entries(rig.io, disk, numbered_entries(60), false));
+  EXPECT_TRUE(list_entries(rig.io, disk, table_of(numbered_entries(60)), {}));
   // Two pages of 19 rows of one entry, then the rest two to a row on the wider terminal.
   EXPECT_EQ(rig.con.keys_read, 2);
   const std::string& text = rig.con.written;

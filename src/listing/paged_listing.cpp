@@ -16,18 +16,17 @@ constexpr int two_entry_row_width = 79;
 
 // Writes the rows of one page of two entries a row from entry `first`; returns how many
 // entries they held.
-std::size_t write_two_column_page(page_io& io, const disk_figures& disk,
-                                  const std::vector<file_entry>& table, std::size_t first,
-                                  std::size_t rows, listing_totals& totals) {
+std::size_t write_two_column_page(page_io& io, const disk_figures& disk, const entry_table& table,
+                                  std::size_t first, std::size_t rows, listing_totals& totals) {
   const std::size_t count = table.size();
   std::string line;
   for (std::size_t row = 0; row < rows; ++row) {
-    line.assign(format_entry(table[first + row], totals, disk.cluster_bytes).view());
+    line.assign(format_entry(table[first + row].entry, totals, disk.cluster_bytes).view());
     line += ' ';
     const std::size_t right = first + rows + row;
     if (right < count) {
       line += "| ";
-      line += format_entry(table[right], totals, disk.cluster_bytes).view();
+      line += format_entry(table[right].entry, totals, disk.cluster_bytes).view();
     }
     line += '\n';
     io.con.write(line);
@@ -35,17 +34,17 @@ std::size_t write_two_column_page(page_io& io, const disk_figures& disk,
   return std::min(2 * rows, count - first);
 }
 
-// Writes the rows of one page of one entry a row from entry `first`.
-void write_one_column_page(page_io& io, const disk_figures& disk,
-                           const std::vector<file_entry>& table,
-                           const std::vector<std::string>* long_names, std::size_t first,
-                           std::size_t rows, listing_totals& totals) {
+// Writes the rows of one page of one entry a row from entry `first`, with the long names when
+// `long_names`.
+void write_one_column_page(page_io& io, const disk_figures& disk, const entry_table& table,
+                           bool long_names, std::size_t first, std::size_t rows,
+                           listing_totals& totals) {
   const int columns = row_columns(io.scr);
   for (std::size_t i = first; i < first + rows; ++i) {
-    const entry_text text = format_entry(table[i], totals, disk.cluster_bytes);
-    const std::string_view name = long_names != nullptr && i < long_names->size()
-                                      ? shown_long_name(table[i], (*long_names)[i])
-                                      : "";
+    const listed_entry& listed = table[i];
+    const entry_text text = format_entry(listed.entry, totals, disk.cluster_bytes);
+    const std::string_view name =
+        long_names ? shown_long_name(listed.entry, table.long_name(listed)) : "";
     write_column_row(io.con, text.view(), name, columns);
     io.con.write("\n");
   }
@@ -53,9 +52,8 @@ void write_one_column_page(page_io& io, const disk_figures& disk,
 
 }  // namespace
 
-listing_totals write_paged_listing(page_io& io, const disk_figures& disk,
-                                   const std::vector<file_entry>& table,
-                                   const std::vector<std::string>* long_names) {
+listing_totals write_paged_listing(page_io& io, const disk_figures& disk, const entry_table& table,
+                                   bool long_names) {
   const std::size_t count = table.size();
   const bool on_screen = io.con.output_is_screen();
   listing_totals totals;
@@ -69,7 +67,7 @@ listing_totals write_paged_listing(page_io& io, const disk_figures& disk,
         static_cast<std::size_t>(std::max<long long>(io.page_lines - 1LL, 1));
     const std::size_t remaining = count - first;
     std::size_t rows = 0;
-    if (long_names != nullptr || (on_screen && io.scr.screen_columns < two_entry_row_width)) {
+    if (long_names || (on_screen && io.scr.screen_columns < two_entry_row_width)) {
       rows = std::min(remaining, page_rows);
       write_one_column_page(io, disk, table, long_names, first, rows, totals);
       first += rows;

@@ -2,10 +2,9 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "listing/disk_figures.h"
-#include "platform/file_entry.h"
+#include "scan/entry_table.h"
 #include "screen/page_io.h"
 
 namespace vux {
@@ -13,13 +12,12 @@ namespace vux {
 /// Writes `table` page by page with a pause after every full page, the last one too; Esc at a
 /// pause stops the rows. Entries go two to a row, each page's first half down the left column
 /// and its second half down the right, `page_lines` - 1 rows a page; or one to a row,
-/// `page_lines` - 1 entries a page: with `long_names` (one per entry), each beside the long
-/// name it shows, and on a terminal too narrow for two entries, so that no row wraps. Then
-/// the totals line, with no line break after it. Formats each entry once, as its row is
-/// written, and returns the totals of what was shown.
-listing_totals write_paged_listing(page_io& io, const disk_figures& disk,
-                                   const std::vector<file_entry>& table,
-                                   const std::vector<std::string>* long_names = nullptr);
+/// `page_lines` - 1 entries a page: with `long_names`, each beside the long name it shows, and
+/// on a terminal too narrow for two entries, so that no row wraps. Then the totals line, with
+/// no line break after it. Formats each entry once, as its row is written, and returns the
+/// totals of what was shown.
+listing_totals write_paged_listing(page_io& io, const disk_figures& disk, const entry_table& table,
+                                   bool long_names = false);
 
 /// "  <bytes> Bytes in <count> Files   <kb> K Disk Usage   <free> Bytes Free"; the fields
 /// keep their widths and widen for large values.

@@ -2,48 +2,46 @@
 
 #include <algorithm>
 
-#include "order/comparators.h"
-
 namespace vux {
+namespace {
 
-void sort_entries(std::vector<file_entry>& table, sort_rule rule) {
-  sort_entries(table, sort_compare_of(rule.key), rule.descending);
+// Every comparator but cmp_position is a total order on distinct names, so the exchange sort's
+// result is the sorted order. Entries that compare equal (a damaged disk can hold one name
+// twice) go by their place in the scan: the order of a stable sort, without the room for half
+// the table beside it that a stable sort takes.
+template <class comparison>
+void sort_table(entry_table& table, comparison compare, bool descending) {
+  std::sort(table.begin(), table.end(),
+            [compare, descending](const listed_entry& a, const listed_entry& b) {
+              const int order = compare(b.entry, a.entry, descending);
+              return order > 0 || (order == 0 && a.place < b.place);
+            });
 }
 
-void sort_entries(std::vector<file_entry>& table, std::vector<std::string>& long_names,
-                  sort_rule rule) {
-  const sort_comparator compare = sort_compare_of(rule.key);
-  if (compare == cmp_position || long_names.size() != table.size()) {
-    sort_entries(table, compare, rule.descending);
-    return;
-  }
-  // The order of the entries' places, then both tables put in it.
-  std::vector<std::size_t> order(table.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return compare(table[b], table[a], rule.descending) > 0;
-  });
-  std::vector<file_entry> sorted_table;
-  std::vector<std::string> sorted_names;
-  sorted_table.reserve(table.size());
-  sorted_names.reserve(table.size());
-  for (const std::size_t i : order) {
-    sorted_table.push_back(table[i]);
-    sorted_names.push_back(std::move(long_names[i]));
-  }
-  table = std::move(sorted_table);
-  long_names = std::move(sorted_names);
+// The same with the rule known here, inlined.
+template <sort_comparator compare>
+void sort_table_by(entry_table& table, bool descending) {
+  sort_table(
+      table, [](const file_entry& a, const file_entry& b, bool d) { return compare(a, b, d); },
+      descending);
 }
 
-void sort_entries(std::vector<file_entry>& table, sort_comparator compare, bool descending) {
+}  // namespace
+
+void sort_entries(entry_table& table, sort_rule rule) {
+  switch (rule.key) {
+    case sort_key::name: return sort_table_by<cmp_name>(table, rule.descending);
+    case sort_key::extension: return sort_table_by<cmp_ext>(table, rule.descending);
+    case sort_key::size: return sort_table_by<cmp_size>(table, rule.descending);
+    case sort_key::date: return sort_table_by<cmp_date>(table, rule.descending);
+    case sort_key::position: return;  // every two entries are equal: nothing moves
+  }
+}
+
+void sort_entries(entry_table& table, sort_comparator compare, bool descending) {
   // cmp_position holds every two entries equal: a stable sort would leave them as they are.
   if (compare == nullptr || compare == cmp_position) return;
-  // Every comparator but cmp_position is a total order on distinct names, so the exchange
-  // sort's result is the sorted order; a stable sort also leaves cmp_position's ties alone.
-  std::stable_sort(table.begin(), table.end(),
-                   [compare, descending](const file_entry& a, const file_entry& b) {
-                     return compare(b, a, descending) > 0;
-                   });
+  sort_table(table, compare, descending);
 }
 
 }  // namespace vux

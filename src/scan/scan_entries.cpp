@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "scan/found_entries.h"
 #include "scan/glob_match.h"
 #include "scan/wild_match.h"
 
@@ -48,12 +49,14 @@ scanned_entries scan_entries(const scan_rules& rules, dos_files& files, bool kee
     return scanned;
   }
   try {
+    found_entries found(keep_long_names);
     do {
       const std::string_view long_name = record.long_name();
       if (!passes(rules, record.entry, long_name)) continue;
-      scanned.entries.push_back(record.entry);
-      if (keep_long_names) scanned.long_names.emplace_back(long_name);
+      found.add(record.entry, long_name);
     } while (files.find_next(record));
+    record = {};  // the search ends, and lets go of what it held, before the table is made
+    scanned.entries = found.make_table();
   } catch (const std::bad_alloc&) {
     return {};
   }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/file_entry.h"
+#include "scan/entry_table.h"
 #include "scan/scan_rules.h"
 
 namespace vux {
@@ -25,9 +23,9 @@ bool pattern_matches(std::string_view pattern, std::string_view name, std::strin
 
 /// What a scan found.
 struct scanned_entries {
-  std::vector<file_entry> entries;      // those kept, in directory order
-  std::vector<std::string> long_names;  // one per entry when asked for, else none
-  std::optional<find_error> failure;    // why the directory could not be searched
+  entry_table entries;                // those kept, in directory order, with their long names
+                                      // when asked for
+  std::optional<find_error> failure;  // why the directory could not be searched
 };
 
 /// Reads every entry of `search_dir` and keeps, in directory order, those that pass the

@@ -28,8 +28,8 @@ class scan_over_memory : public ::testing::Test {
 
   std::vector<std::string> kept(scan_rules rules) {
     names found;
-    for (const file_entry& entry : scan_entries(rules, files_).entries) {
-      found.emplace_back(entry.name_view());
+    for (const listed_entry& listed : scan_entries(rules, files_).entries) {
+      found.emplace_back(listed.entry.name_view());
     }
     return found;
   }

@@ -20,6 +20,15 @@ std::vector<file_entry> numbered_entries(int count) {
   return table;
 }
 
+entry_table table_of(const std::vector<file_entry>& entries,
+                     const std::vector<std::string>& long_names) {
+  entry_table table;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    table.add(entries[i], i < long_names.size() ? long_names[i] : std::string_view());
+  }
+  return table;
+}
+
 std::string numbered_entry_text(int i) {
   char text[64];
   std::snprintf(text, sizeof text, "N%04d        %7d  01/02/90  03:04a", i, i + 1);

@@ -1,24 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "listing/viewer_cells.h"
 #include "platform/key.h"
 #include "screen/page_io.h"
 #include "screen/page_screen.h"
 
 namespace vux {
-
-/// What the viewer shows: its cells (the entries' and the two summary cells) and, with -n, the
-/// long name beside each (one per cell, empty where none).
-struct view_content {
-  view_content(const std::vector<std::string>& all_cells,
-               const std::vector<std::string>* names = nullptr)
-      : cells(all_cells), long_names(names) {}
-
-  const std::vector<std::string>& cells;
-  const std::vector<std::string>* long_names;
-};
 
 /// Where the viewer stands: the cell at the top of the page, the rows of the screen its page
 /// takes, whether a screen has been drawn yet (every later one clears first), and whether it
@@ -31,23 +18,23 @@ struct view_state {
   bool by_row = false;
 };
 
-/// A viewer on the screen of `io` for `content`, nothing drawn yet.
-view_state start_view(page_io& io, const view_content& content);
+/// A viewer on the screen of `io` for `cells`, nothing drawn yet.
+view_state start_view(page_io& io, const view_cells& cells);
 
 /// Draws one screen from cell `first`. Two to a row: down the left column, then down the
 /// right, so many rows that the cells from `first` on fill them, at most the page's height;
 /// one to a row: a cell a row. The first screen is written below the earlier output and ends
 /// on the cursor's row; every later one clears the screen and takes rows 0 on.
-void draw_view_page(page_io& io, const view_content& content, view_state& view, int first);
+void draw_view_page(page_io& io, const view_cells& cells, view_state& view, int first);
 
 /// Acts on one extended key as the viewer's key table says: Home, End, PgUp and PgDn redraw;
 /// Up and Down move by one cell, scrolling the page and drawing its new row. Other keys change
 /// nothing.
-void view_scan_key(page_io& io, const view_content& content, view_state& view, key pressed);
+void view_scan_key(page_io& io, const view_cells& cells, view_state& view, key pressed);
 
-/// Shows the content and handles keys until Esc or Enter; returns at once, reading no key, when
+/// Shows the cells and handles keys until Esc or Enter; returns at once, reading no key, when
 /// it all fits on the first screen. After a resize or a resume the page takes the screen's
 /// size and is drawn again whole. Returns where the viewer was left.
-view_state view_list(page_io& io, const view_content& content);
+view_state view_list(page_io& io, const view_cells& cells);
 
 }  // namespace vux

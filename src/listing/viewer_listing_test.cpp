@@ -1,4 +1,4 @@
-#include "listing/view_listing.h"
+#include "listing/viewer_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@ namespace {
 
 using testing::numbered_entries;
 using testing::screen_run;
+using testing::table_of;
 
 std::string screen_text(screen_run& rig) {
   std::string text;
@@ -46,7 +47,9 @@ TEST(view_listing, ends_with_the_cursor_at_the_start_of_the_pages_bottom_row) {
     disk_figures disk;
     disk.cluster_bytes = 512;
     rig.press(c.pressed);
-    EXPECT_TRUE(list_entries(rig.io, disk, numbered_entries(c.count), true)) << c.name;
+    EXPECT_TRUE(
+        list_entries(rig.io, disk, table_of(numbered_entries(c.count)), {.view_mode = true}))
+        << c.name;
     EXPECT_EQ(rig.video.read_cursor(), (cursor_position{c.cursor_row, 0})) << c.name;
     const std::string text = screen_text(rig);
     EXPECT_EQ(text.find("Bytes Free"), std::string::npos) << c.name << "\n" << text;
@@ -59,7 +62,7 @@ TEST(view_listing, the_summary_cells_follow_the_last_entry) {
   disk.cluster_bytes = 512;
   disk.space.free_clusters = 3;
   const std::optional<listing_totals> totals =
-      list_entries(rig.io, disk, numbered_entries(3), true);
+      list_entries(rig.io, disk, table_of(numbered_entries(3)), {.view_mode = true});
   ASSERT_TRUE(totals);
   EXPECT_EQ(totals->total_bytes, 6u);
   EXPECT_EQ(rig.row_text(22).substr(0, 5), "N0000");
@@ -75,12 +78,11 @@ TEST(view_listing, memory_running_out_for_the_cells_ends_with_the_message_and_co
   screen scr{fake.video, fake.con};
   page_io io{fake.con, scr, 25};
   fake.video.cursor = {7, 3};
-  const auto totals = view_listing(
-      io, {}, numbered_entries(5), nullptr,
-      [](const std::vector<file_entry>&, const disk_figures&, const std::vector<std::string>*) {
-        throw std::bad_alloc();
-        return view_cells();
-      });
+  const auto totals = list_in_viewer(io, {}, table_of(numbered_entries(5)), false,
+                                     [](const entry_table&, const disk_figures&, bool) {
+                                       throw std::bad_alloc();
+                                       return listing_cells();
+                                     });
   EXPECT_FALSE(totals);
   EXPECT_EQ(fake.con.output, "\nUnable to calloc buffer.\n");
   EXPECT_EQ(fake.con.keys_read, 0);

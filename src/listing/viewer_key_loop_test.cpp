@@ -1,4 +1,4 @@
-#include "listing/view_list.h"
+#include "listing/viewer_key_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,22 @@ namespace {
 using testing::screen_run;
 
 // Cell i shows its number; the last two are shorter, as the summary cells are.
-std::vector<std::string> numbered_cells(int count) {
-  std::vector<std::string> cells;
+view_cells numbered_cells(int count) {
+  view_cells cells;
   for (int i = 0; i < count; ++i) {
     std::string cell = (i < count - 2 ? "cell " : "summary ") + std::to_string(i);
     if (i < count - 2) cell.resize(39, ' ');
-    cells.push_back(cell);
+    cells.add(cell);
   }
   return cells;
 }
 
-std::string row_of(const std::vector<std::string>& cells, int left, int right,
-                   std::size_t width = 79) {
-  std::string row = cells[static_cast<std::size_t>(left)];
-  if (right < static_cast<int>(cells.size())) row += "| " + cells[static_cast<std::size_t>(right)];
+std::string row_of(const view_cells& cells, int left, int right, std::size_t width = 79) {
+  std::string row(cells.text(static_cast<std::size_t>(left)));
+  if (right < static_cast<int>(cells.size())) {
+    row += "| ";
+    row += cells.text(static_cast<std::size_t>(right));
+  }
   row.resize(std::min(row.size(), width));
   return row;
 }
@@ -36,13 +38,14 @@ std::string trimmed(std::string text) { return text.erase(text.find_last_not_of(
 
 // The page from cell `top` on screen rows origin on: top + r on the left, top + R + r on the
 // right; or, one cell a row, top + r alone.
-void expect_page(screen_run& rig, const std::vector<std::string>& cells, int origin, int top,
-                 int height, const std::string& name, int per_row = 2) {
+void expect_page(screen_run& rig, const view_cells& cells, int origin, int top, int height,
+                 const std::string& name, int per_row = 2) {
   const int count = static_cast<int>(cells.size());
   const int rows = std::min((count - top + per_row - 1) / per_row, height);
   for (int r = 0; r < rows; ++r) {
-    const std::string expected = per_row == 2 ? row_of(cells, top + r, top + rows + r)
-                                              : cells[static_cast<std::size_t>(top + r)];
+    const std::string expected = per_row == 2
+                                     ? row_of(cells, top + r, top + rows + r)
+                                     : std::string(cells.text(static_cast<std::size_t>(top + r)));
     EXPECT_EQ(rig.row_text(origin + r), trimmed(expected)) << name << ", screen row " << origin + r;
   }
 }

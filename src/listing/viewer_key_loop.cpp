@@ -1,4 +1,4 @@
-#include "listing/view_list.h"
+#include "listing/viewer_key_loop.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,7 +13,7 @@ constexpr std::size_t row_width = 79;
 constexpr int bar_column = 39;
 constexpr int right_column = 41;
 
-int cell_count(const view_content& content) { return static_cast<int>(content.cells.size()); }
+int cell_count(const view_cells& cells) { return static_cast<int>(cells.size()); }
 
 int per_row(const view_state& view) { return view.by_row ? 1 : 2; }
 
@@ -21,26 +21,25 @@ int rows_for(int cells, int per) { return cells / per + (cells % per != 0 ? 1 : 
 
 // Two entries and the bar need 79 columns; a narrower terminal gets one entry a row, so that no
 // row wraps.
-bool shows_by_row(const page_io& io, const view_content& content, bool on_screen) {
-  return content.long_names != nullptr ||
+bool shows_by_row(const page_io& io, const view_cells& cells, bool on_screen) {
+  return cells.with_long_names() ||
          (on_screen && io.scr.screen_columns < static_cast<int>(row_width));
 }
 
 // A cell of the one-column form, as standard output writes it: the entry's text without the
 // blank that parts two columns, and the long name beside it, cut at the screen's edge.
-void write_row_cell(page_io& io, const view_content& content, const view_state& view, int cell) {
+void write_row_cell(page_io& io, const view_cells& cells, const view_state& view, int cell) {
   const auto at = static_cast<std::size_t>(cell);
-  const std::string& text = content.cells[at];
-  const std::string_view name =
-      content.long_names ? std::string_view((*content.long_names)[at]) : std::string_view();
+  const std::string_view text = cells.text(at);
+  const std::string_view name = cells.long_name(at);
   // Rows written to a file or a pipe have no screen to fit.
   const int columns = view.on_screen ? row_columns(io.scr) : std::numeric_limits<int>::max();
-  write_column_row(io.con, std::string_view(text).substr(0, entry_text_width), name, columns);
+  write_column_row(io.con, text.substr(0, entry_text_width), name, columns);
 }
 
 // Screen row `row` after a one-line move, showing the cells from `first` a page's height
 // apart; the cursor stays.
-void draw_view_row(page_io& io, const view_content& content, const view_state& view, int row,
+void draw_view_row(page_io& io, const view_cells& cells, const view_state& view, int row,
                    int first) {
   const int at = view.page.origin + row;
   if (view.by_row) {
@@ -49,58 +48,57 @@ void draw_view_row(page_io& io, const view_content& content, const view_state& v
     int kept_column = 0;
     get_cursor(io.scr, kept_row, kept_column);
     set_cursor(io.scr, at, 0);
-    write_row_cell(io, content, view, first);
+    write_row_cell(io, cells, view, first);
     set_cursor(io.scr, kept_row, kept_column);
     return;
   }
-  const auto& cells = content.cells;
-  put_row_text(io.scr, cells[static_cast<std::size_t>(first)], at, 0, io.screen_attr);
+  put_row_text(io.scr, cells.text(static_cast<std::size_t>(first)), at, 0, io.screen_attr);
   put_row_text(io.scr, "|", at, bar_column, io.screen_attr);
-  put_row_text(io.scr, cells[static_cast<std::size_t>(first + view.page.height)], at, right_column,
-               io.screen_attr);
+  put_row_text(io.scr, cells.text(static_cast<std::size_t>(first + view.page.height)), at,
+               right_column, io.screen_attr);
 }
 
 // The terminal changed its size, or the shell had it: the page takes the screen's size now
 // and is drawn again whole, from the same top cell where that still fills it.
-void refit_view(page_io& io, const view_content& content, view_state& view) {
+void refit_view(page_io& io, const view_cells& cells, view_state& view) {
   if (!view.on_screen) return;
   take_page_size(io);
-  view.by_row = shows_by_row(io, content, true);
+  view.by_row = shows_by_row(io, cells, true);
   view.page.height = page_height(io);
-  const int last_top = std::max(cell_count(content) - per_row(view) * view.page.height, 0);
+  const int last_top = std::max(cell_count(cells) - per_row(view) * view.page.height, 0);
   view.top = std::clamp(view.top, 0, last_top);
-  draw_view_page(io, content, view, view.top);
+  draw_view_page(io, cells, view, view.top);
 }
 
-void read_view_keys(page_io& io, const view_content& content, view_state& view) {
+void read_view_keys(page_io& io, const view_cells& cells, view_state& view) {
   for (;;) {
     // A signal now leaves the page as Esc does, with the shell's prompt below it.
     if (view.on_screen) set_exit_cursor(io.scr, view.page.origin + view.page.height - 1, 0);
     const key pressed = io.con.read_key();
     if (terminal_event(pressed)) {
-      refit_view(io, content, view);
+      refit_view(io, cells, view);
     } else if (pressed == keys::escape || pressed == keys::enter) {
       return;
     } else if (pressed.extended()) {
-      view_scan_key(io, content, view, pressed);
+      view_scan_key(io, cells, view, pressed);
     }
   }
 }
 
 }  // namespace
 
-view_state start_view(page_io& io, const view_content& content) {
+view_state start_view(page_io& io, const view_cells& cells) {
   view_state view;
   view.on_screen = io.con.output_is_screen();
   if (view.on_screen) take_page_size(io);
-  view.by_row = shows_by_row(io, content, view.on_screen);
+  view.by_row = shows_by_row(io, cells, view.on_screen);
   // Rows written to a file or a pipe have no screen to fit.
   view.page.height = view.on_screen ? page_height(io) : std::max(io.page_lines, 1);
   return view;
 }
 
-void draw_view_page(page_io& io, const view_content& content, view_state& view, int first) {
-  const int count = cell_count(content);
+void draw_view_page(page_io& io, const view_cells& cells, view_state& view, int first) {
+  const int count = cell_count(cells);
   const bool clear = view.drawn && view.on_screen;
   if (clear) clear_screen(io.scr, io.screen_attr);
   const int rows = std::min(rows_for(count - first, per_row(view)), view.page.height);
@@ -108,19 +106,18 @@ void draw_view_page(page_io& io, const view_content& content, view_state& view, 
     for (int row = 0; row < rows; ++row) {
       // After a clear the first row goes on row 0 itself.
       if (row > 0 || !clear) io.con.write("\n");
-      write_row_cell(io, content, view, first + row);
+      write_row_cell(io, cells, view, first + row);
     }
   } else {
-    const auto& cells = content.cells;
     std::string text;
     for (int row = 0; row < rows && first + row < count; ++row) {
       // After a clear the first row goes on row 0 itself: the page then takes rows 0 to its
       // height whatever the screen's.
       if (row > 0 || !clear) text += '\n';
-      std::string line = cells[static_cast<std::size_t>(first + row)];
+      std::string line(cells.text(static_cast<std::size_t>(first + row)));
       if (first + row + rows < count) {
         line += "| ";
-        line += cells[static_cast<std::size_t>(first + row + rows)];
+        line += cells.text(static_cast<std::size_t>(first + row + rows));
       }
       if (line.size() > row_width) line.resize(row_width);
       text += line;
@@ -137,8 +134,8 @@ void draw_view_page(page_io& io, const view_content& content, view_state& view, 
   view.drawn = true;
 }
 
-void view_scan_key(page_io& io, const view_content& content, view_state& view, key pressed) {
-  const int count = cell_count(content);
+void view_scan_key(page_io& io, const view_cells& cells, view_state& view, key pressed) {
+  const int count = cell_count(cells);
   const int height = view.page.height;
   const int page_cells = per_row(view) * height;
   const int last_top = std::max(count - page_cells, 0);
@@ -149,7 +146,7 @@ void view_scan_key(page_io& io, const view_content& content, view_state& view, k
     --view.top;
     if (!view.on_screen) return;
     scroll_page(io, view.page, true);
-    draw_view_row(io, content, view, 0, view.top);
+    draw_view_row(io, cells, view, 0, view.top);
     return;
   }
   if (pressed == keys::down) {
@@ -157,7 +154,7 @@ void view_scan_key(page_io& io, const view_content& content, view_state& view, k
     ++view.top;
     if (!view.on_screen) return;
     scroll_page(io, view.page, false);
-    draw_view_row(io, content, view, height - 1, view.top + height - 1);
+    draw_view_row(io, cells, view, height - 1, view.top + height - 1);
     return;
   }
   if (pressed == keys::home) {
@@ -171,14 +168,14 @@ void view_scan_key(page_io& io, const view_content& content, view_state& view, k
   } else {
     return;
   }
-  draw_view_page(io, content, view, view.top);
+  draw_view_page(io, cells, view, view.top);
 }
 
-view_state view_list(page_io& io, const view_content& content) {
-  view_state view = start_view(io, content);
-  draw_view_page(io, content, view, 0);
-  if (rows_for(cell_count(content), per_row(view)) < view.page.height) return view;
-  read_view_keys(io, content, view);
+view_state view_list(page_io& io, const view_cells& cells) {
+  view_state view = start_view(io, cells);
+  draw_view_page(io, cells, view, 0);
+  if (rows_for(cell_count(cells), per_row(view)) < view.page.height) return view;
+  read_view_keys(io, cells, view);
   if (view.on_screen) clear_exit_cursor(io.scr);
   return view;
 }

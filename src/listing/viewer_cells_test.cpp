@@ -1,4 +1,4 @@
-#include "listing/view_cells.h"
+#include "listing/viewer_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -72,24 +72,26 @@ TEST(view_cells, an_entry_to_a_cell_then_the_two_summary_cells) {
   disk_figures disk;
   disk.cluster_bytes = 512;
   disk.space.free_clusters = 1000;
-  std::vector<file_entry> table(3);
+  entry_table table;
   for (std::size_t i = 0; i < 3; ++i) {
-    set_entry_name(table[i], "F" + std::to_string(i) + ".TXT");
-    table[i].attribute = attr_archive;
-    table[i].size = 600 * static_cast<std::int64_t>(i + 1);
+    file_entry entry;
+    set_entry_name(entry, "F" + std::to_string(i) + ".TXT");
+    entry.attribute = i == 1 ? attr_directory : attr_archive;
+    entry.size = 600 * static_cast<std::int64_t>(i + 1);
+    table.add(entry);
   }
-  table[1].attribute = attr_directory;
-  const view_cells made = make_view_cells(table, disk);
-  const std::vector<std::string>& cells = made.cells;
+  const listing_cells made = make_view_cells(table, disk);
+  const view_cells& cells = made.cells;
   ASSERT_EQ(cells.size(), 5u);
   listing_totals totals;
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(cells[i], std::string(format_entry(table[i], totals, 512).view()) + " ") << i;
+    EXPECT_EQ(cells.text(i), std::string(format_entry(table[i].entry, totals, 512).view()) + " ")
+        << i;
   }
   EXPECT_EQ(made.totals.total_bytes, 2400u);  // the directory adds nothing
   EXPECT_EQ(made.totals.total_clusters, 6u);
-  EXPECT_EQ(cells[3], "    2400 Bytes in   3 Files using");
-  EXPECT_EQ(cells[4], "    3.0 Kb Disk Space :   512000 Free");
+  EXPECT_EQ(cells.text(3), "    2400 Bytes in   3 Files using");
+  EXPECT_EQ(cells.text(4), "    3.0 Kb Disk Space :   512000 Free");
 }
 
 }  // namespace

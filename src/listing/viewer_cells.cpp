@@ -1,7 +1,10 @@
-#include "listing/view_cells.h"
+#include "listing/viewer_cells.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "listing/column_row.h"
 #include "listing/entry_format.h"
@@ -106,26 +109,30 @@ std::string space_summary_cell(const listing_totals& totals, std::uint64_t clust
       {" Kb Disk Space :", " Free"});
 }
 
-view_cells make_view_cells(const std::vector<file_entry>& table, const disk_figures& disk,
-                           const std::vector<std::string>* long_names) {
-  view_cells made;
-  std::vector<std::string>& cells = made.cells;
+void view_cells::add(std::string_view text, std::string_view long_name) {
+  cell made{};
+  made.size = static_cast<std::uint8_t>(std::min(text.size(), view_cell_width));
+  std::memcpy(made.text, text.data(), made.size);
+  if (with_long_names_ && !long_name.empty()) {
+    if (!long_names_.add(long_name)) throw std::bad_alloc();
+    made.long_name = static_cast<std::uint32_t>(long_names_.size());
+  }
+  cells_.push_back(made);
+}
+
+listing_cells make_view_cells(const entry_table& table, const disk_figures& disk, bool long_names) {
+  listing_cells made{view_cells(long_names), {}};
+  view_cells& cells = made.cells;
   cells.reserve(table.size() + 2);
-  for (const file_entry& entry : table) {
-    std::string cell(format_entry(entry, made.totals, disk.cluster_bytes).view());
-    cell.resize(view_cell_width, ' ');
-    cells.push_back(std::move(cell));
+  for (const listed_entry& listed : table) {
+    const entry_text text = format_entry(listed.entry, made.totals, disk.cluster_bytes);
+    char cell[view_cell_width];
+    std::memcpy(cell, text.text, entry_text_width);
+    cell[entry_text_width] = ' ';
+    cells.add({cell, view_cell_width}, shown_long_name(listed.entry, table.long_name(listed)));
   }
-  cells.push_back(bytes_summary_cell(made.totals.total_bytes, table.size()));
-  cells.push_back(space_summary_cell(made.totals, disk.cluster_bytes, free_bytes(disk)));
-  if (long_names != nullptr) {
-    made.long_names.reserve(cells.size());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      made.long_names.emplace_back(
-          i < long_names->size() ? shown_long_name(table[i], (*long_names)[i]) : "");
-    }
-    made.long_names.resize(cells.size());
-  }
+  cells.add(bytes_summary_cell(made.totals.total_bytes, table.size()));
+  cells.add(space_summary_cell(made.totals, disk.cluster_bytes, free_bytes(disk)));
   return made;
 }
 
