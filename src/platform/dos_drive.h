@@ -11,14 +11,6 @@
 
 namespace vux {
 
-/// What the caller of a search reads of each entry.
-enum class find_detail {
-  full,
-  // The name and the directory, hidden and system bits alone, as a tree walk needs them: a
-  // drive that can tell those without reading each entry's status leaves the rest zero.
-  kinds,
-};
-
 /// One drive: a host folder or a disk image. Paths come as folder paths
 /// (platform/folder_path.h): folder names below the drive's root, free of "." and "..", each
 /// matched in its parent as the drive's names are matched.

@@ -52,24 +52,25 @@ struct disk_space {
   std::uint64_t bytes_per_sector = 0;
 };
 
+/// What the caller of a search reads of each entry.
+enum class find_detail {
+  full,
+  // The name and the directory, hidden and system bits alone, as a tree walk needs them: a
+  // drive that can tell those without reading each entry's status leaves the rest zero.
+  kinds,
+};
+
 /// The DOS file and disk services: directory search, free space, current directory.
 class dos_files {
  public:
   virtual ~dos_files() = default;
 
   /// Starts a search of `path`, a directory followed by "\*.*" in DOS form. Hidden, system,
-  /// directory and volume-label entries come only when their bits are in `attr_mask`.
-  /// Returns true when an entry was delivered into `record`; otherwise `record.error` says
-  /// why not.
-  virtual bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) = 0;
-
-  /// As find_first, for a caller that reads only the names of the entries and their
-  /// directory, hidden and system bits (a tree walk): a file system that tells those without
-  /// reading each entry's status leaves the rest zero. By default the same as find_first.
-  virtual bool find_first_kinds(std::string_view path, std::uint8_t attr_mask,
-                                find_record& record) {
-    return find_first(path, attr_mask, record);
-  }
+  /// directory and volume-label entries come only when their bits are in `attr_mask`; of each
+  /// entry, `detail` says what the caller reads. Returns true when an entry was delivered into
+  /// `record`; otherwise `record.error` says why not.
+  virtual bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record,
+                          find_detail detail = find_detail::full) = 0;
 
   /// Delivers the next entry of the search that `record` holds; false at its end.
   virtual bool find_next(find_record& record) = 0;

@@ -84,13 +84,9 @@ bool drive_files::start_search(std::string_view path, std::uint8_t attr_mask, fi
   return find_next(record);
 }
 
-bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) {
-  return start_search(path, attr_mask, find_detail::full, record);
-}
-
-bool drive_files::find_first_kinds(std::string_view path, std::uint8_t attr_mask,
-                                   find_record& record) {
-  return start_search(path, attr_mask, find_detail::kinds, record);
+bool drive_files::find_first(std::string_view path, std::uint8_t attr_mask, find_record& record,
+                             find_detail detail) {
+  return start_search(path, attr_mask, detail, record);
 }
 
 bool drive_files::find_next(find_record& record) {

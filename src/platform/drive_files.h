@@ -22,9 +22,8 @@ class drive_files final : public dos_files {
   /// Over drives the caller keeps, which outlive these services.
   explicit drive_files(drive_set& drives) : drives_(&drives) {}
 
-  bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record) override;
-  bool find_first_kinds(std::string_view path, std::uint8_t attr_mask,
-                        find_record& record) override;
+  bool find_first(std::string_view path, std::uint8_t attr_mask, find_record& record,
+                  find_detail detail = find_detail::full) override;
   bool find_next(find_record& record) override;
   std::optional<disk_space> get_disk_free_space(std::optional<int> drive,
                                                 std::string_view search_dir) override;

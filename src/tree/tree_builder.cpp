@@ -23,7 +23,7 @@ std::optional<std::vector<std::string>> subdirectories(dos_files& files, const s
                                                        std::string& pattern, find_error& error) {
   pattern.assign(path).append("\\*.*");
   find_record record;
-  if (!files.find_first_kinds(pattern, attr_directory, record)) {
+  if (!files.find_first(pattern, attr_directory, record, find_detail::kinds)) {
     error = record.error;
     return std::nullopt;
   }

@@ -20,7 +20,7 @@ key fake_console::read_key() {
   return keys::enter;
 }
 
-bool counting_files::find_first(std::string_view, std::uint8_t, find_record&) {
+bool counting_files::find_first(std::string_view, std::uint8_t, find_record&, find_detail) {
   ++calls;
   return false;
 }

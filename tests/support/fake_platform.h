@@ -54,7 +54,7 @@ class fake_video final : public video_bios {
 /// Drives that count the calls made to them, host paths' too, and answer nothing.
 class counting_files final : public dos_files, public host_paths {
  public:
-  bool find_first(std::string_view, std::uint8_t, find_record&) override;
+  bool find_first(std::string_view, std::uint8_t, find_record&, find_detail) override;
   bool find_next(find_record&) override;
   std::optional<disk_space> get_disk_free_space(std::optional<int>, std::string_view) override;
   std::string current_directory() override;
