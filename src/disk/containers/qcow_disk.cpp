@@ -6,34 +6,22 @@
 #define HAVE_LIBBFIO 1
 #include <libqcow.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
 
 #include "disk/containers/bfio_handle.h"
+#include "disk/containers/qcow_chain.h"
 #include "disk/containers/qcow_check.h"
-#include "disk/source/byte_order.h"
 
 namespace vux {
 namespace {
 
 constexpr std::size_t max_backing_files = 16;
-constexpr std::uint32_t max_backing_name = 1023;  // the format's own limit
 
-// The name the header gives for the backing file, or nothing; empty when there is none.
-std::optional<std::string> backing_name(const byte_source& file) {
-  std::array<std::uint8_t, 20> header{};
-  if (!file.read(0, header)) return std::nullopt;
-  const std::uint64_t offset = read_be64(header, 8);
-  const std::uint32_t size = read_be32(header, 16);
-  if (offset == 0) return std::string();
-  if (size == 0 || size > max_backing_name) return std::nullopt;
-  std::vector<std::uint8_t> name(size);
-  if (!file.read(offset, name)) return std::nullopt;
-  return base_name_of(std::string(name.begin(), name.end()));
-}
-
-// One image of a chain: the library's file and the handle it reads the image through.
+// One image, opened by the library over the handle it reads the image through, with the
+// stand-in it is given as its parent when it names a backing file.
 struct qcow_image {
   qcow_image() = default;
   qcow_image(const qcow_image&) = delete;
@@ -46,16 +34,10 @@ struct qcow_image {
 
   bfio_handle handle;
   libqcow_file_t* file = nullptr;
+  std::unique_ptr<qcow_image> parent;  // let go of after the file
 };
 
-// The image whose bytes are `bytes`, opened once qcow_damage has found nothing wrong with
-// them; nothing when it cannot be read, and why in `problem` when the check tells.
-std::unique_ptr<qcow_image> open_image(std::shared_ptr<const byte_source> bytes,
-                                       std::string& problem) {
-  if (std::optional<std::string> damage = qcow_damage(*bytes)) {
-    problem = std::move(*damage);
-    return nullptr;
-  }
+std::unique_ptr<qcow_image> open_library_file(std::shared_ptr<const byte_source> bytes) {
   auto image = std::make_unique<qcow_image>();
   image->handle = bfio_handle_of(std::move(bytes));
   libqcow_error_t* error = nullptr;
@@ -69,55 +51,122 @@ std::unique_ptr<qcow_image> open_image(std::shared_ptr<const byte_source> bytes,
     libqcow_file_free(&image->file, nullptr);
     return nullptr;
   }
-  std::uint32_t method = LIBQCOW_ENCRYPTION_METHOD_NONE;
-  if (libqcow_file_get_encryption_method(image->file, &method, nullptr) != 1 ||
-      method != LIBQCOW_ENCRYPTION_METHOD_NONE) {
-    return nullptr;
-  }
   return image;
 }
 
-}  // namespace
-
-opened<byte_source> open_qcow_disk(std::unique_ptr<byte_source> file, const std::string& path) {
-  // The chain from the image itself to its last backing file, closed in that order.
-  auto chain = std::make_shared<std::vector<std::unique_ptr<qcow_image>>>();
-  const auto close_chain = [chain] {
-    for (std::unique_ptr<qcow_image>& image : *chain) image.reset();
-  };
-  std::string problem = "a damaged, encrypted or unsupported QCOW image";
-  std::shared_ptr<const byte_source> bytes = std::move(file);
-  std::unique_ptr<qcow_image> top = open_image(bytes, problem);
-  if (!top) return {nullptr, problem};
-  libqcow_file_t* const read_from = top->file;
-  chain->push_back(std::move(top));
-  const std::string folder = folder_of(path);
-  for (;;) {
-    const std::optional<std::string> name = backing_name(*bytes);
-    if (name && name->empty()) break;
-    if (!name || chain->size() > max_backing_files) {
-      close_chain();
-      return {nullptr, "a QCOW image whose backing file cannot be named"};
-    }
-    bytes = open_file_source(folder + "/" + *name);
-    std::string ignored;
-    std::unique_ptr<qcow_image> parent = bytes ? open_image(bytes, ignored) : nullptr;
-    if (!parent || libqcow_file_set_parent_file(chain->back()->file, parent->file, nullptr) != 1) {
-      parent.reset();
-      close_chain();
-      return {nullptr, "a QCOW image whose backing file " + *name + " is not beside it"};
-    }
-    chain->push_back(std::move(parent));
+// The disk of the image whose bytes are `bytes` as libqcow reads it, opened once qcow_damage
+// has found nothing wrong with them; nothing when it cannot be read, and why in `problem`.
+// Of an image that names a backing file, only the clusters it holds itself may be read.
+std::shared_ptr<const byte_source> open_image(std::shared_ptr<const byte_source> bytes,
+                                              std::string& problem) {
+  problem = "a damaged, encrypted or unsupported QCOW image";
+  if (std::optional<std::string> damage = qcow_damage(*bytes)) {
+    problem = std::move(*damage);
+    return nullptr;
   }
+  const bool backed = qcow_backing_of(*bytes).state != qcow_backing::kind::none;
+  std::shared_ptr<qcow_image> image = open_library_file(bytes);
+  std::uint32_t method = LIBQCOW_ENCRYPTION_METHOD_NONE;
   std::uint64_t size = 0;
-  if (libqcow_file_get_media_size(read_from, &size, nullptr) != 1) size = 0;
-  return library_disk(
+  if (!image || libqcow_file_get_encryption_method(image->file, &method, nullptr) != 1 ||
+      method != LIBQCOW_ENCRYPTION_METHOD_NONE ||
+      libqcow_file_get_media_size(image->file, &size, nullptr) != 1) {
+    return nullptr;
+  }
+  if (backed) {
+    // libqcow reads no image that names a backing file without a parent, though the chain
+    // never asks it for a cluster the image does not hold.
+    image->parent = open_library_file(qcow_stand_in(size));
+    if (!image->parent ||
+        libqcow_file_set_parent_file(image->file, image->parent->file, nullptr) != 1) {
+      return nullptr;
+    }
+  }
+  libqcow_file_t* const read_from = image->file;
+  opened<byte_source> disk = library_disk(
       "QCOW", size,
       [read_from](std::uint8_t* out, std::size_t count, std::uint64_t offset) -> std::int64_t {
         return libqcow_file_read_buffer_at_offset(read_from, out, count,
                                                   static_cast<off64_t>(offset), nullptr);
       },
-      close_chain);
+      [image]() mutable { image.reset(); });
+  if (!disk.value) problem = std::move(disk.problem);
+  return std::move(disk.value);
+}
+
+bool is_qcow(const byte_source& file) {
+  std::array<std::uint8_t, 4> magic{};
+  return file.read(0, magic) && magic == std::array<std::uint8_t, 4>{'Q', 'F', 'I', 0xFB};
+}
+
+// The layer of the backing file `backing` names beside the image in `folder`, or why not.
+std::optional<qcow_layer> open_backing(const qcow_backing& backing, const std::string& folder,
+                                       std::string& problem) {
+  const std::string whose = "a QCOW image whose backing file " + backing.name;
+  std::shared_ptr<const byte_source> file = open_file_source(folder + "/" + backing.name);
+  if (!file) {
+    problem = whose + " is not beside it";
+    return std::nullopt;
+  }
+  // Without a recorded format qemu tells a QCOW2 file by its signature, and reads any
+  // other as raw.
+  const bool raw = backing.format == "raw" || (backing.format.empty() && !is_qcow(*file));
+  if (raw) return qcow_layer{nullptr, std::move(file)};
+  if (!backing.format.empty() && backing.format != "qcow2") {
+    problem = whose + " is of the format " + backing.format + ", which vux does not read";
+    return std::nullopt;
+  }
+  if (!is_qcow(*file)) {
+    problem = whose + " is no QCOW image";
+    return std::nullopt;
+  }
+  std::string why;
+  std::shared_ptr<const byte_source> data = open_image(file, why);
+  if (!data) {
+    problem = whose + " cannot be read: " + why;
+    return std::nullopt;
+  }
+  return qcow_layer{std::move(file), std::move(data)};
+}
+
+}  // namespace
+
+opened<byte_source> open_qcow_disk(std::unique_ptr<byte_source> file, const std::string& path) {
+  std::string problem;
+  std::shared_ptr<const byte_source> bytes = std::move(file);
+  std::shared_ptr<const byte_source> top = open_image(bytes, problem);
+  if (!top) return {nullptr, problem};
+  // The chain from the image itself to its last backing file; each image reads only the
+  // clusters it holds, and the chain decides where each cluster comes from.
+  std::vector<qcow_layer> chain{{bytes, std::move(top)}};
+  std::vector<std::string> names{base_name_of(path)};
+  const std::string folder = folder_of(path);
+  for (;;) {
+    const qcow_backing backing = qcow_backing_of(*chain.back().tables);
+    if (backing.state == qcow_backing::kind::none) break;
+    if (backing.state == qcow_backing::kind::unreadable) {
+      return {nullptr, "a QCOW image whose backing file cannot be named"};
+    }
+    if (backing.name.empty()) {
+      return {nullptr, "a QCOW image whose backing file " + backing.recorded + " names no file"};
+    }
+    if (std::find(names.begin(), names.end(), backing.name) != names.end()) {
+      return {nullptr, "a QCOW image whose backing files lead back to " + backing.name};
+    }
+    if (chain.size() > max_backing_files) {
+      return {nullptr, "a QCOW image with more than " + std::to_string(max_backing_files) +
+                           " backing files"};
+    }
+    std::optional<qcow_layer> layer = open_backing(backing, folder, problem);
+    if (!layer) return {nullptr, problem};
+    names.push_back(backing.name);
+    const bool raw = !layer->tables;
+    chain.push_back(std::move(*layer));
+    if (raw) break;  // a raw file has no backing file of its own
+  }
+  std::unique_ptr<byte_source> disk = qcow_chain_disk(std::move(chain));
+  if (!disk) return {nullptr, "a damaged QCOW image"};
+  return {std::move(disk), {}};
 }
 
 }  // namespace vux
