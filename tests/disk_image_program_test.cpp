@@ -279,6 +279,16 @@ TEST_F(container_disks, a_vmdk_descriptor_that_names_a_file_elsewhere_is_refused
             "vux: D: " + descriptor + ": a VMDK descriptor that names a file outside its folder\n");
 }
 
+TEST_F(container_disks, a_sparse_vmdk_renamed_is_still_its_own_extent) {
+  // Its embedded descriptor names the extent as it was called when it was made, and no file
+  // of that name lies beside it.
+  scratch_folder elsewhere;
+  const std::string renamed = elsewhere.file("renamed.vmdk");
+  std::filesystem::copy_file(folder_->file("sparse.vmdk"), renamed);
+  EXPECT_EQ(run_on(renamed + "@5", compared_runs[0]).output,
+            run_on(mbr_ + "@5", compared_runs[0]).output);
+}
+
 TEST_F(container_disks, damaged_containers_give_no_drive_or_the_listing_up_to_the_damage) {
   for (const auto& [name, path] : *containers_) {
     const std::uint64_t size = std::filesystem::file_size(path);

@@ -7,6 +7,7 @@
 #include <libvmdk.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -29,26 +30,34 @@ bool is_bare_name(std::string_view name) {
          name.find_first_of("/\\") == std::string_view::npos;
 }
 
-// The text of the descriptor: the file itself, or the one a sparse extent embeds.
-std::string descriptor_of(const byte_source& file) {
-  std::vector<std::uint8_t> head(
-      static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), max_descriptor_bytes)));
-  if (!file.read(0, head)) return {};
-  if (head.size() >= 44 && std::equal(head.begin(), head.begin() + 4, "KDMV")) {
-    const std::uint64_t sector = read_le64(head, 28);
-    const std::uint64_t sectors = read_le64(head, 36);
-    if (sector == 0 || sectors == 0 || sector > file.size() / 512) return {};
-    std::vector<std::uint8_t> text(static_cast<std::size_t>(std::min<std::uint64_t>(
-        {sectors * 512, max_descriptor_bytes, file.size() - sector * 512})));
-    if (!file.read(sector * 512, text)) return {};
-    return {text.begin(), text.end()};
-  }
-  return {head.begin(), head.end()};
+bool is_sparse_extent(const byte_source& file) {
+  std::array<std::uint8_t, 4> magic{};
+  return file.read(0, magic) && std::equal(magic.begin(), magic.end(), "KDMV");
 }
 
-// True when every extent that the start of the descriptor names is a bare file name. The
-// names libvmdk parses are checked again before any is opened; this first look says so
-// even of a descriptor that the library then refuses.
+// The start of the descriptor's text: the file itself, or the one a sparse extent embeds;
+// nothing when it cannot be read.
+std::optional<std::string> descriptor_of(const byte_source& file) {
+  std::vector<std::uint8_t> head(
+      static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), max_descriptor_bytes)));
+  if (!file.read(0, head)) return std::nullopt;
+  if (head.size() >= 44 && is_sparse_extent(file)) {
+    const std::uint64_t sector = read_le64(head, 28);
+    // Bounded before it is multiplied, so that no size wraps.
+    const std::uint64_t sectors =
+        std::min<std::uint64_t>(read_le64(head, 36), max_descriptor_bytes / 512);
+    if (sector == 0 || sectors == 0 || sector > file.size() / 512) return std::nullopt;
+    std::vector<std::uint8_t> text(static_cast<std::size_t>(
+        std::min<std::uint64_t>(sectors * 512, file.size() - sector * 512)));
+    if (!file.read(sector * 512, text)) return std::nullopt;
+    return std::string(text.begin(), text.end());
+  }
+  return std::string(head.begin(), head.end());
+}
+
+// True when every extent that the start of the descriptor names is a bare file name. This
+// first look only words the refusal of a descriptor that the library would refuse as well:
+// every name libvmdk parses, past the first 64 KB too, is checked before any is opened.
 bool extents_stay_beside(std::string_view text) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -124,12 +133,15 @@ std::optional<std::string> add_extents(vmdk_image& image, std::shared_ptr<const 
   }
   std::map<std::string, std::shared_ptr<const byte_source>> files{{base_name_of(path), file}};
   const std::string folder = folder_of(path);
+  // A sparse extent that embeds the descriptor of its one extent is that extent, whatever
+  // name the descriptor gives (the name it had when it was made), as qemu reads it.
+  const bool is_itself = count == 1 && is_sparse_extent(*file);
   for (int index = 0; index < count; ++index) {
     const std::optional<std::string> name = extent_file(image.handle, index);
     if (!name) return damaged;
     if (name->empty()) continue;
     if (!is_bare_name(*name)) return outside;
-    std::shared_ptr<const byte_source>& source = files[*name];
+    std::shared_ptr<const byte_source>& source = is_itself ? file : files[*name];
     if (!source) source = open_file_source(folder + "/" + *name);
     if (!source) return damaged;
     bfio_handle handle = bfio_handle_of(source);
@@ -152,7 +164,10 @@ std::optional<std::string> add_extents(vmdk_image& image, std::shared_ptr<const 
 
 opened<byte_source> open_vmdk_disk(std::unique_ptr<byte_source> file, const std::string& path) {
   const std::shared_ptr<const byte_source> bytes = std::move(file);
-  if (!extents_stay_beside(descriptor_of(*bytes))) return {nullptr, outside};
+  if (const std::optional<std::string> text = descriptor_of(*bytes);
+      text && !extents_stay_beside(*text)) {
+    return {nullptr, outside};
+  }
   auto image = std::make_shared<vmdk_image>();
   libvmdk_error_t* error = nullptr;
   if (libvmdk_handle_initialize(&image->handle, &error) != 1) {
