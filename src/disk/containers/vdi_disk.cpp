@@ -87,10 +87,19 @@ opened<byte_source> open_vdi_disk(std::unique_ptr<byte_source> file) {
       size > std::uint64_t{blocks} * block) {
     return {nullptr, damaged.problem};
   }
-  std::vector<std::uint8_t> raw(std::size_t{blocks} * 4);
-  if (!file->read(map_offset, raw)) return {nullptr, damaged.problem};
+  // The map must lie in the file before room is made for it: a header alone may ask for 64 MB.
+  if (!lies_within(map_offset, std::uint64_t{blocks} * 4, file->size())) {
+    return {nullptr, damaged.problem};
+  }
   std::vector<std::uint32_t> map(blocks);
-  for (std::size_t i = 0; i < map.size(); ++i) map[i] = read_le32(raw, i * 4);
+  const std::span<std::uint8_t> raw(reinterpret_cast<std::uint8_t*>(map.data()), map.size() * 4);
+  if (!file->read(map_offset, raw)) return {nullptr, damaged.problem};
+  // Each entry read in place, from its own four bytes, into the word that holds them.
+  for (std::uint32_t& entry : map) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&entry);
+    entry = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+            std::uint32_t{bytes[3]} << 24;
+  }
   return {std::make_unique<vdi_source>(std::move(file), size, block, data_offset, extra,
                                        std::move(map)),
           {}};

@@ -151,5 +151,34 @@ TEST(vdi_disk, a_header_that_lies_gives_no_disk) {
   EXPECT_EQ(open_vdi_disk(memory_source(cut)).problem, damaged) << "a header cut short";
 }
 
+// A file that remembers the largest read asked of it.
+class read_sizes final : public byte_source {
+ public:
+  read_sizes(const bytes& file, std::size_t& largest)
+      : file_(memory_source(file)), largest_(largest) {}
+  std::uint64_t size() const override { return file_->size(); }
+  bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+    largest_ = std::max(largest_, out.size());
+    return file_->read(offset, out);
+  }
+
+ private:
+  std::unique_ptr<byte_source> file_;
+  std::size_t& largest_;
+};
+
+TEST(vdi_disk, a_map_larger_than_the_file_is_refused_before_room_is_made_for_it) {
+  vdi_fields f;
+  f.map = {0};
+  f.stored = {'A'};
+  bytes file = make_vdi(f);
+  put_le(file, 0x180, 1u << 24, 4);  // 64 MB of map in a file of 1.5 KB
+  put_le(file, 0x170, std::uint64_t{1} << 33, 8);
+  std::size_t largest = 0;
+  EXPECT_EQ(open_vdi_disk(std::make_unique<read_sizes>(file, largest)).problem,
+            "a damaged or unsupported VDI image");
+  EXPECT_LE(largest, 0x190u);
+}
+
 }  // namespace
 }  // namespace vux

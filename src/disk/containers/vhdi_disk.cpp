@@ -7,9 +7,11 @@
 #include <libvhdi.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "disk/containers/bfio_handle.h"
+#include "disk/containers/vhdx_check.h"
 
 namespace vux {
 namespace {
@@ -32,6 +34,7 @@ struct vhdi_image {
 };
 
 std::unique_ptr<vhdi_image> open_image(std::shared_ptr<const byte_source> bytes) {
+  if (vhdx_damage(*bytes)) return nullptr;
   auto image = std::make_unique<vhdi_image>();
   image->handle = bfio_handle_of(std::move(bytes));
   libvhdi_error_t* error = nullptr;
@@ -75,6 +78,7 @@ opened<byte_source> open_vhdi_disk(std::unique_ptr<byte_source> file, const std:
   const auto close_chain = [chain] {
     for (std::unique_ptr<vhdi_image>& image : *chain) image.reset();
   };
+  if (std::optional<std::string> damage = vhdx_damage(*file)) return {nullptr, std::move(*damage)};
   std::unique_ptr<vhdi_image> top = open_image(std::move(file));
   if (!top) return {nullptr, "a damaged or unsupported VHD image"};
   libvhdi_file_t* const read_from = top->file;
