@@ -185,7 +185,13 @@ TEST(iso_drive, recording_dates_are_shown_in_local_time_from_their_own_zone) {
       20, {record(20, 2048, iso_flag_directory, dot), record(20, 2048, iso_flag_directory, dot_dot),
            record(30, 1, 0, "EAST.TXT;1", {2020, 2, 29, 23, 30, 10, 8}),
            record(30, 1, 0, "WEST.TXT;1", {1999, 12, 31, 20, 0, 0, -20}),
-           record(30, 1, 0, "BAD.TXT;1", {2020, 13, 1, 0, 0, 0, 0})});
+           record(30, 1, 0, "BAD.TXT;1", {2020, 13, 1, 0, 0, 0, 0}),
+           // The extremes that time zones use, and one step past each.
+           record(30, 1, 0, "CHATHAM.TXT;1", {2020, 1, 2, 13, 45, 0, 55}),
+           record(30, 1, 0, "LINE.TXT;1", {2020, 1, 2, 14, 0, 0, 56}),
+           record(30, 1, 0, "BAKER.TXT;1", {2020, 1, 1, 12, 0, 0, -48}),
+           record(30, 1, 0, "EAST57.TXT;1", {2020, 1, 2, 0, 0, 0, 57}),
+           record(30, 1, 0, "WEST49.TXT;1", {2020, 1, 2, 0, 0, 0, -49})});
   auto volume = iso_volume::open(memory_source(iso.data()));
   ASSERT_TRUE(volume);
   iso_drive drive(std::move(volume));
@@ -196,6 +202,29 @@ TEST(iso_drive, recording_dates_are_shown_in_local_time_from_their_own_zone) {
   EXPECT_EQ(stamps["EAST.TXT"], dos_stamp_of(1583011810));  // 2020-02-29 21:30:10 UTC
   EXPECT_EQ(stamps["WEST.TXT"], dos_stamp_of(946688400));   // 2000-01-01 01:00:00 UTC
   EXPECT_EQ(stamps["BAD.TXT"], (dos_stamp{pack_dos_date(1980, 1, 1), 0}));
+  const std::time_t midnight = 1577923200;  // 2020-01-02 00:00:00 UTC
+  for (const char* name : {"CHATHAM.TXT", "LINE.TXT", "BAKER.TXT", "EAST57.TXT", "WEST49.TXT"}) {
+    EXPECT_EQ(stamps[name], dos_stamp_of(midnight)) << name;
+  }
+}
+
+TEST(iso_drive, names_of_an_iso_9660_1999_tree_are_kept_as_stored) {
+  image iso;
+  // An enhanced volume descriptor over the primary tree.
+  iso.descriptor(17, 2, 20, iso_sector_bytes);
+  iso.data()[17 * iso_sector_bytes + 6] = 2;
+  iso.data()[17 * iso_sector_bytes + 881] = 2;
+  std::fill_n(iso.data().begin() + 17 * iso_sector_bytes + 88, 3, 0);
+  iso.terminator(18);
+  iso.directory(
+      20, {record(20, 2048, iso_flag_directory, dot), record(20, 2048, iso_flag_directory, dot_dot),
+           record(30, 1, 0, "MixedCase.txt"), record(30, 2, 0, "semi;colon.txt"),
+           record(30, 3, 0, "plain.txt"), record(30, 4, 0, "TOP.TXT")});
+  EXPECT_EQ(listing(iso), (std::vector<shown>{{"TEST DIS.C", label, 0, ""},
+                                              {"MIXEDC~1.TXT", ro, 1, "MixedCase.txt"},
+                                              {"SEMI_C~1.TXT", ro, 2, "semi;colon.txt"},
+                                              {"PLAIN.TXT", ro, 3, "plain.txt"},
+                                              {"TOP.TXT", ro, 4, ""}}));
 }
 
 TEST(iso_drive, a_multi_extent_file_is_one_entry_of_its_whole_size) {

@@ -56,14 +56,16 @@ std::int64_t iso_record_time(std::span<const std::uint8_t, 7> date) {
     return 0;
   }
   int quarters = static_cast<std::int8_t>(date[6]);
-  if (quarters < -48 || quarters > 52) quarters = 0;
+  // Every offset a time zone uses, Chatham's daylight time (+13:45) and Kiribati's +14:00 too.
+  if (quarters < -48 || quarters > 56) quarters = 0;
   const std::int64_t days = days_from_civil(1900 + std::int64_t{date[0]}, month, day);
   return days * 86400 + hour * 3600 + minute * 60 + second - std::int64_t{quarters} * 15 * 60;
 }
 
-std::string iso_dos_name(const std::string& stored) {
+std::string iso_dos_name(const std::string& stored, bool as_stored) {
   if (stored == std::string(1, '\0')) return ".";
   if (stored == std::string(1, '\1')) return "..";
+  if (as_stored) return stored;
   std::string name = stored.substr(0, stored.find(';'));
   if (!name.empty() && name.back() == '.') name.pop_back();
   upper_case_ascii(name);

@@ -32,12 +32,14 @@ std::optional<iso_record> decode_iso_record(std::span<const std::uint8_t> bytes,
                                             std::size_t& length);
 
 /// The UTC time of a 7-byte recording date (years since 1900, month, day, hours, minutes,
-/// seconds, offset from UTC in quarter hours); 0 for a date that is not a valid one.
+/// seconds, offset from UTC in quarter hours); 0 for a date that is not a valid one. An
+/// offset outside -48..+56, which no time zone uses, is taken as 0.
 std::int64_t iso_record_time(std::span<const std::uint8_t, 7> date);
 
 /// The name DOS sees of a stored file name: the ";1" version and a trailing dot dropped,
-/// upper-cased (a-z only). "." and ".." for the two first records.
-std::string iso_dos_name(const std::string& stored);
+/// upper-cased (a-z only); or, `as_stored` (an ISO 9660:1999 tree, whose names carry no
+/// version), the name as it is. "." and ".." for the two first records.
+std::string iso_dos_name(const std::string& stored, bool as_stored = false);
 
 /// A Joliet name (UCS-2, big-endian) as UTF-8 with its version dropped; empty when it holds
 /// an unpaired surrogate, a NUL, a "/" or a "\".

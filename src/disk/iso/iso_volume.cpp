@@ -14,8 +14,16 @@ constexpr std::uint64_t first_descriptor = 16;
 constexpr int max_descriptors = 64;
 constexpr std::uint32_t max_directory_sectors = 32768;  // 64 MB of records
 constexpr int max_continuations = 8;
+// Directories remembered by the way they were first reached, so that none is entered by a
+// second; past that many, no further directory is entered.
+constexpr std::size_t max_entered = std::size_t{1} << 18;
 
 using sector_buffer = std::array<std::uint8_t, iso_sector_bytes>;
+
+// The enhanced volume descriptor of ISO 9660:1999: a supplementary one of version 2.
+bool is_enhanced(std::span<const std::uint8_t> descriptor) {
+  return descriptor[0] == 2 && descriptor[6] == 2 && descriptor[881] == 2;
+}
 
 bool is_joliet_escape(std::span<const std::uint8_t> descriptor) {
   return descriptor[88] == 0x25 && descriptor[89] == 0x2F &&
@@ -72,6 +80,7 @@ std::unique_ptr<iso_volume> iso_volume::open(std::unique_ptr<byte_source> image)
   std::string label;
   std::uint64_t space = 0;
   std::optional<iso_record> joliet;
+  std::optional<iso_record> enhanced;
   for (int i = 0; i < max_descriptors; ++i) {
     if (!sectors.read(first_descriptor + static_cast<std::uint64_t>(i), sector) ||
         !is_iso_descriptor(sector) || sector[0] == 255) {
@@ -87,6 +96,8 @@ std::unique_ptr<iso_volume> iso_volume::open(std::unique_ptr<byte_source> image)
       space = read_le32(sector, 80);
     } else if (sector[0] == 2 && !joliet && is_joliet_escape(sector)) {
       joliet = root_record(sector);
+    } else if (is_enhanced(sector) && !enhanced) {
+      enhanced = root_record(sector);
     }
   }
   if (!root) return nullptr;
@@ -102,17 +113,21 @@ std::unique_ptr<iso_volume> iso_volume::open(std::unique_ptr<byte_source> image)
       skip = sharing_protocol_skip(dot->system_use);
     }
   }
-  return std::unique_ptr<iso_volume>(
-      new iso_volume(std::move(sectors), std::move(*root), std::move(label), space, skip));
+  // An ISO 9660:1999 descriptor over the primary tree: its names are stored as they are read.
+  const bool names_as_stored = enhanced && enhanced->extent == root->extent;
+  return std::unique_ptr<iso_volume>(new iso_volume(
+      std::move(sectors), std::move(*root), std::move(label), space, skip, names_as_stored));
 }
 
 iso_volume::iso_volume(iso_sectors sectors, iso_directory root, std::string label,
-                       std::uint64_t space, std::optional<std::size_t> rock_ridge_skip)
+                       std::uint64_t space, std::optional<std::size_t> rock_ridge_skip,
+                       bool names_as_stored)
     : sectors_(std::move(sectors)),
       root_(std::move(root)),
       label_(std::move(label)),
       space_sectors_(space),
-      rock_ridge_skip_(rock_ridge_skip) {}
+      rock_ridge_skip_(rock_ridge_skip),
+      names_as_stored_(names_as_stored) {}
 
 std::vector<iso_volume::raw_record> iso_volume::read_records(std::uint32_t extent,
                                                              std::uint32_t size,
@@ -171,7 +186,7 @@ std::vector<iso_entry> iso_volume::list(const iso_directory& directory) const {
     }
     joining = false;
     if ((r.flags & iso_flag_associated) != 0) continue;
-    const std::string name = iso_dos_name(r.name);
+    const std::string name = iso_dos_name(r.name, names_as_stored_);
     const bool dot = name == "." || name == "..";
     if (name.empty() || (dot && is_root)) continue;
     if (dot && (r.flags & iso_flag_directory) == 0) continue;
@@ -278,6 +293,7 @@ std::optional<iso_directory> iso_volume::enter(const iso_directory& parent,
   if (const auto known = entered_by_.find(entry.extent); known != entered_by_.end()) {
     if (known->second != way) return std::nullopt;
   } else {
+    if (entered_by_.size() >= max_entered) return std::nullopt;
     entered_by_.emplace(entry.extent, way);
   }
   iso_directory child{entry.extent, entry.extent_size, entry.joliet_extent, entry.joliet_size,

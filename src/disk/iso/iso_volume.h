@@ -25,7 +25,8 @@ struct iso_directory {
 
 /// One entry of a directory, multi-extent files joined into one.
 struct iso_entry {
-  std::string name;       // as DOS sees it: version and trailing dot dropped, upper case
+  std::string name;       // as DOS sees it: version and trailing dot dropped, upper case; as stored
+                          // on an ISO 9660:1999 tree
   std::string long_name;  // the Rock Ridge name, else the Joliet name; empty when none
   std::uint8_t flags = 0;
   std::uint32_t extent = 0;
@@ -59,12 +60,13 @@ class iso_volume {
 
   /// The subdirectory that `entry` of `parent` names. Nothing for "." and "..", and when its
   /// extent lies outside the image, is one of those that lead to it, or was reached before
-  /// by another way, so that every walk ends.
+  /// by another way, so that every walk ends; nothing either for a new directory once
+  /// 262,144 have been entered, which bounds what the volume remembers.
   std::optional<iso_directory> enter(const iso_directory& parent, const iso_entry& entry);
 
  private:
   iso_volume(iso_sectors sectors, iso_directory root, std::string label, std::uint64_t space,
-             std::optional<std::size_t> rock_ridge_skip);
+             std::optional<std::size_t> rock_ridge_skip, bool names_as_stored);
 
   struct raw_record;
   std::vector<raw_record> read_records(std::uint32_t extent, std::uint32_t size,
@@ -76,6 +78,7 @@ class iso_volume {
   std::string label_;
   std::uint64_t space_sectors_;
   std::optional<std::size_t> rock_ridge_skip_;  // nothing when the volume has no Rock Ridge
+  bool names_as_stored_;                        // an ISO 9660:1999 (level 4) tree
   std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> entered_by_;
 };
 
