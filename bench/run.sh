@@ -8,7 +8,8 @@
 #   BENCH_FLAT="1000 100000" BENCH_TREE=5000 BENCH_RUNS=3 bench/run.sh
 #   taskset -c 0,1 bench/run.sh     # as on a machine of two cores
 #
-# BENCH_FLAT: sizes of the flat folders (0: none); BENCH_TREE: folders in the tree (0: none);
+# BENCH_FLAT: sizes of the flat folders (0: none); BENCH_ARGS: names the shell hands over in the
+# argument-list rows (0: none); BENCH_TREE: folders in the tree (0: none);
 # BENCH_FAT=0 leaves out the FAT images; BENCH_BIG_FAT=0 the sparse 30 GiB FAT32 image;
 # BENCH_COLD=0 the rows with the page cache dropped before every run (100,000 files and the
 # tree; they need root); BENCH_RUNS: timed rounds after a warm-up round (six times as many for
@@ -18,6 +19,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 flat_sizes=${BENCH_FLAT:-"1000 10000 100000 1000000"}
 [ "$flat_sizes" = 0 ] && flat_sizes=""
+arg_count=${BENCH_ARGS:-40000}
 tree_size=${BENCH_TREE:-20000}
 with_fat=${BENCH_FAT:-1}
 with_big_fat=${BENCH_BIG_FAT:-1}
@@ -136,6 +138,28 @@ for size in $flat_sizes; do
   fi
   rm -rf "$dir"
 done
+
+# Argument lists as a shell expands them: every name of a folder of 8.3 names, as file
+# specifications, as exclusions and as host paths, against ls -l with the same list. Each
+# command is a script, since the list is longer than one argument may be.
+if [ "$arg_count" -gt 0 ]; then
+  dir="$work/args"
+  echo "making a folder of $arg_count files for the argument lists" >&2
+  mkdir -p "$dir"
+  "$build/make_fixture" flat83 "$dir/names" "$arg_count"
+  # script NAME FOLDER COMMAND: a script that runs COMMAND in FOLDER; prints how to run it.
+  script() {
+    printf 'cd %s && exec %s >/dev/null\n' "$2" "$3" >"$dir/$1.sh"
+    echo "bash $dir/$1.sh"
+  }
+  args=("ls -l names/*" "$(script ls "$dir" 'ls -l names/*')"
+        "vux names/*" "$(script host "$dir" "$vux -l1000000 names/*")"
+        "vux * (in the folder)" "$(script names "$dir/names" "$vux -l1000000 *")"
+        "vux -x * (in the folder)" "$(script exclude "$dir/names" "$vux -l1000000 -x *")")
+  echo "timing the argument lists" >&2
+  time_group "$runs" "$arg_count arguments" - "${args[@]}"
+  rm -rf "$dir"
+fi
 
 if [ "$tree_size" -gt 0 ]; then
   dir="$work/tree"

@@ -53,17 +53,33 @@ std::optional<std::string> place_host_path(const std::string& path, bool alone, 
   return place.dos_path;
 }
 
+// The DOS place of the folders of host paths, the last one kept: the arguments a shell
+// expands name one folder over and over, and each costs a walk of the host's path.
+class folder_places {
+ public:
+  explicit folder_places(host_paths& paths) : paths_(paths) {}
+
+  const host_folder_place& of(const std::string& folder) {
+    if (!last_ || last_->first != folder) last_.emplace(folder, paths_.dos_folder_of(folder));
+    return last_->second;
+  }
+
+ private:
+  host_paths& paths_;
+  std::optional<std::pair<std::string, host_folder_place>> last_;
+};
+
 // A file argument after the first: as typed, or a host path's last component when it lies
 // in the folder listed. False after setting the failure.
 bool add_later_argument(const file_argument& arg, const std::optional<std::string>& listed,
-                        host_paths& paths, std::vector<std::string>& patterns,
+                        folder_places& places, std::vector<std::string>& patterns,
                         listing_target& target) {
   if (!arg.host_path) {
     patterns.push_back(arg.text);
     return true;
   }
   const host_path_parts parts = split_host_path(arg.text);
-  const host_folder_place place = paths.dos_folder_of(parts.folder);
+  const host_folder_place& place = places.of(parts.folder);
   if (!place.found || !listed || place.dos_path != *listed) {
     const std::string reason =
         place.found ? "not in the folder listed" : failure_reason(place.error, true);
@@ -97,13 +113,14 @@ listing_target listing_target_for(const run_settings& settings, dos_files& files
     target.drive = place.drive;
     target.tree_root = tree_root(settings);
   }
+  folder_places places(paths);
   for (std::size_t i = 1; i < file_specs.size(); ++i) {
-    if (!add_later_argument(file_specs[i], listed, paths, target.rules.search_specs, target)) {
+    if (!add_later_argument(file_specs[i], listed, places, target.rules.search_specs, target)) {
       return target;
     }
   }
   for (const file_argument& arg : settings.exclude_patterns) {
-    if (!add_later_argument(arg, listed, paths, target.rules.exclude_patterns, target)) {
+    if (!add_later_argument(arg, listed, places, target.rules.exclude_patterns, target)) {
       return target;
     }
   }

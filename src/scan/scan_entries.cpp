@@ -5,6 +5,7 @@
 
 #include "scan/found_entries.h"
 #include "scan/glob_match.h"
+#include "scan/pattern_set.h"
 #include "scan/wild_match.h"
 
 namespace vux {
@@ -17,10 +18,17 @@ bool matches_any(const std::vector<std::string>& patterns, std::string_view name
   });
 }
 
-bool passes(const scan_rules& rules, const file_entry& entry, std::string_view long_name) {
+// The file specifications and exclusions of a scan, each set made once for all its entries.
+struct scan_patterns {
+  pattern_set included;
+  pattern_set excluded;
+};
+
+bool passes(const scan_rules& rules, const scan_patterns& patterns, const file_entry& entry,
+            std::string_view long_name) {
   const std::string_view name = entry.name_view();
-  if (!rules.exclude_patterns.empty() && is_excluded(rules, name, long_name)) return false;
-  if (!is_included(rules, name, long_name)) return false;
+  if (!rules.exclude_patterns.empty() && patterns.excluded.matches(name, long_name)) return false;
+  if (!patterns.included.matches(name, long_name)) return false;
   const attr_selection& attrs = rules.attrs;
   if (attrs.attr_filter) return (entry.attribute & attrs.attr_mask) != 0 || attrs.attr_normal;
   return (entry.attribute & attr_volume_label) == 0;
@@ -49,10 +57,12 @@ scanned_entries scan_entries(const scan_rules& rules, dos_files& files, bool kee
     return scanned;
   }
   try {
+    const scan_patterns patterns{pattern_set(rules.search_specs),
+                                 pattern_set(rules.exclude_patterns)};
     found_entries found(keep_long_names);
     do {
       const std::string_view long_name = record.long_name();
-      if (!passes(rules, record.entry, long_name)) continue;
+      if (!passes(rules, patterns, record.entry, long_name)) continue;
       found.add(record.entry, long_name);
     } while (files.find_next(record));
     record = {};  // the search ends, and lets go of what it held, before the table is made
