@@ -111,7 +111,7 @@ listing_target listing_target_for(const run_settings& settings, dos_files& files
     target.rules.search_dir = std::move(place.search_dir);
     target.rules.search_specs.push_back(std::move(place.pattern));
     target.drive = place.drive;
-    target.tree_root = tree_root(settings);
+    target.tree_root = drive_folder(tree_root(settings), files);
   }
   folder_places places(paths);
   for (std::size_t i = 1; i < file_specs.size(); ++i) {

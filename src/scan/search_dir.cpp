@@ -1,5 +1,7 @@
 #include "scan/search_dir.h"
 
+#include "platform/ascii.h"
+
 namespace vux {
 namespace {
 
@@ -13,7 +15,23 @@ std::optional<int> drive_before(std::string_view text, std::size_t colon) {
   return dos_number - 1;
 }
 
+// The current directory of the current drive, without the backslash of a root ("C:").
+std::string current_folder(dos_files& files) {
+  std::string dir = files.current_directory();
+  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  return dir;
+}
+
 }  // namespace
+
+std::string drive_folder(std::string_view drive_spec, dos_files& files) {
+  std::string folder(drive_spec);
+  if (folder.size() != 2 || folder[1] != ':') return folder;
+  const std::string current = current_folder(files);
+  // Every drive but the current one stands at its root.
+  if (current.size() >= 2 && ascii_upper(current[0]) == ascii_upper(folder[0])) return current;
+  return folder;
+}
 
 search_place resolve_search_dir(std::string_view file_spec, dos_files& files) {
   search_place place;
@@ -29,6 +47,7 @@ search_place resolve_search_dir(std::string_view file_spec, dos_files& files) {
   if (!dir.empty() && dir.back() == ':') {
     place.drive = drive_before(dir, dir.size() - 1);
     place.pattern.assign(1, '*');
+    dir = drive_folder(dir, files);
     return place;
   }
 
@@ -40,14 +59,14 @@ search_place resolve_search_dir(std::string_view file_spec, dos_files& files) {
     } else {
       dir.resize(separator + 1);
       place.drive = drive_before(dir, separator);
+      dir = drive_folder(dir, files);
     }
     return place;
   }
 
   // No separator: the whole file specification is a pattern for the current directory.
   place.pattern = dir;
-  dir = files.current_directory();
-  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  dir = current_folder(files);
   place.drive = dir.empty() ? std::nullopt : drive_before(dir, 1);
   return place;
 }

@@ -57,6 +57,10 @@ TEST(search_dir, splits_the_first_specification) {
       {"..\\X", "..", "X", current_drive},
       {"..\\", "..", "*", current_drive},
       {"C:DOS\\*.C", "C:DOS", "*.C", drive_c},
+      // A drive alone, or with a pattern, is that drive's current directory.
+      {"C:", "C:\\WORK", "*", drive_c},
+      {"C:*.MD", "C:\\WORK", "*.MD", drive_c},
+      {"C:README.MD", "C:\\WORK", "README.MD", drive_c},
       {"DOS", "C:\\WORK", "DOS", drive_c},
       {".", "C:\\WORK", ".", drive_c},
       // What the table leaves open or implies.
@@ -76,6 +80,8 @@ TEST(search_dir, current_directory_at_the_root) {
   mapped_drives drives("");
   expect_split(drives.files, {"*", "C:", "*", drive_c});
   expect_split(drives.files, {"*.C", "C:", "*.C", drive_c});
+  expect_split(drives.files, {"C:", "C:", "*", drive_c});
+  expect_split(drives.files, {"C:*.C", "C:", "*.C", drive_c});
 }
 
 }  // namespace
