@@ -71,7 +71,16 @@ int list_target(platform& os, page_io& io, const run_settings& settings,
   sort_entries(scanned.entries, settings.sort);
   const std::optional<listing_totals> listed =
       list_entries(io, disk, std::move(scanned.entries), {settings.view_mode, settings.long_names});
-  return listed ? 0 : 1;
+  if (!listed) return 1;
+  if (scanned.unread.count == 0) return 0;
+  // The listing stands, but its sizes, dates and totals are short of what the folder holds.
+  const unread_statuses& unread = scanned.unread;
+  os.con.start_clean_line();
+  os.con.write_error(
+      "vux: " + (target.host_path.empty() ? shown_dos_folder(rules.search_dir) : target.host_path) +
+      ": the details of " + std::to_string(unread.count) +
+      (unread.count == 1 ? " entry" : " entries") + " could not be read: " + unread.reason + "\n");
+  return failure_exit_code;
 }
 
 }  // namespace

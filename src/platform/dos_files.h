@@ -22,6 +22,11 @@ class find_search {
   /// name; an image's long name): empty when it has none, and for "." and "..". Valid until
   /// the next call of next().
   virtual std::string_view long_name() const { return {}; }
+
+  /// Why the status of the entry delivered last could not be read ("permission denied"), when
+  /// the drive delivers it with only what it could tell without: empty when it was read, or
+  /// when the caller did not ask for it. Valid until the next call of next().
+  virtual std::string_view status_problem() const { return {}; }
 };
 
 /// Why find first delivered nothing.
@@ -42,6 +47,11 @@ struct find_record {
 
   /// The long name of `entry`; empty when it has none.
   std::string_view long_name() const { return search ? search->long_name() : std::string_view(); }
+
+  /// Why the status of `entry` could not be read; empty when it was.
+  std::string_view status_problem() const {
+    return search ? search->status_problem() : std::string_view();
+  }
 };
 
 /// What get disk free space reports. 64-bit, since host volumes outgrow DOS's 16-bit fields.

@@ -29,6 +29,10 @@ class filtered_search final : public find_search {
     return source_ ? source_->long_name() : std::string_view();
   }
 
+  std::string_view status_problem() const override {
+    return source_ ? source_->status_problem() : std::string_view();
+  }
+
  private:
   std::unique_ptr<find_search> source_;
   name_pattern pattern_;

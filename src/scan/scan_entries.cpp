@@ -64,6 +64,9 @@ scanned_entries scan_entries(const scan_rules& rules, dos_files& files, bool kee
       const std::string_view long_name = record.long_name();
       if (!passes(rules, patterns, record.entry, long_name)) continue;
       found.add(record.entry, long_name);
+      if (const std::string_view problem = record.status_problem(); !problem.empty()) {
+        if (scanned.unread.count++ == 0) scanned.unread.reason = problem;
+      }
     } while (files.find_next(record));
     record = {};  // the search ends, and lets go of what it held, before the table is made
     scanned.entries = found.make_table();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/dos_files.h"
@@ -21,11 +23,19 @@ bool is_included(const scan_rules& rules, std::string_view name, std::string_vie
 /// name by the usual wildcard rules.
 bool pattern_matches(std::string_view pattern, std::string_view name, std::string_view long_name);
 
+/// The entries kept whose status the drive could not read, which are listed with only what
+/// it could tell without (their kind and name, size 0, dated 1980).
+struct unread_statuses {
+  std::size_t count = 0;
+  std::string reason;  // why, for the first of them: "permission denied"
+};
+
 /// What a scan found.
 struct scanned_entries {
   entry_table entries;                // those kept, in directory order, with their long names
                                       // when asked for
   std::optional<find_error> failure;  // why the directory could not be searched
+  unread_statuses unread;
 };
 
 /// Reads every entry of `search_dir` and keeps, in directory order, those that pass the

@@ -54,6 +54,7 @@ class host_search final : public find_search {
       if (name.empty() || status.state == host_status::kind::gone) continue;
       describe_host_status(status, clock_, entry);
       set_entry_name(entry, name);
+      note_problem(status.error);
       return true;
     }
     statuses_.reset();
@@ -68,7 +69,19 @@ class host_search final : public find_search {
     return names_->host_name(at_ - 1);
   }
 
+  std::string_view status_problem() const override { return problem_; }
+
  private:
+  // Keeps why the status of the entry delivered now could not be read: none for error 0.
+  void note_problem(int error) {
+    if (error == 0) {
+      problem_.clear();
+    } else if (error != problem_error_ || problem_.empty()) {
+      problem_ = status_problem_of(error);
+      problem_error_ = error;
+    }
+  }
+
   bool next_dot(file_entry& entry) {
     const bool dot = dots_left_-- == 2;
     if (!statuses_) {  // kinds alone
@@ -78,12 +91,15 @@ class host_search final : public find_search {
       std::optional<std::time_t> modified = dot ? names_->modified() : std::nullopt;
       if (!dot && parent_) modified = parent_->modified();
       parent_.reset();
+      int error = 0;
       if (!modified) {
         struct stat st;
         const int got = dot ? ::fstat(fd_->get(), &st) : ::fstatat(fd_->get(), "..", &st, 0);
+        if (got != 0) error = errno;
         modified = got == 0 ? st.st_mtime : 0;  // and so dated 1980, when it cannot be read
       }
       describe_dot_folder(*modified, clock_, entry);
+      note_problem(error);
     }
     set_entry_name(entry, dot ? "." : "..");
     return true;
@@ -96,6 +112,8 @@ class host_search final : public find_search {
   int dots_left_;
   std::size_t at_ = 0;
   std::unique_ptr<status_reader> statuses_;  // last: it reads through fd_ and names_
+  std::string problem_;                      // of the entry delivered last
+  int problem_error_ = 0;
 };
 
 disk_space space_of(const struct statvfs& vfs) {

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <locale.h>
+#include <string.h>
 
 #include <cerrno>
 
@@ -27,9 +29,10 @@ std::uint8_t d_type_attribute(unsigned char d_type) {
 }
 
 // What the directory read's type alone tells: all there is in a folder that may be read but
-// not searched, and all that a walk of the tree needs.
-host_status without_status(unsigned char d_type) {
-  return {host_status::kind::no_status, d_type_attribute(d_type), 0, 0};
+// not searched (`error` says why the status was not read), and all that a walk of the tree
+// needs (`error` 0: it was not asked).
+host_status without_status(unsigned char d_type, int error = 0) {
+  return {host_status::kind::no_status, d_type_attribute(d_type), 0, 0, error};
 }
 
 host_status status_of(const struct stat& st) {
@@ -46,6 +49,28 @@ host_status with_name_bits(host_status status, const char* name) {
 
 }  // namespace
 
+std::string status_problem_of(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return "permission denied";
+    case ELOOP: return "too many levels of symbolic links";
+    case ENAMETOOLONG: return "name too long";
+    case EIO: return "input/output error";
+    case EOVERFLOW: return "too large for this system";
+    case ENOMEM: return "out of memory";
+    case ENOTDIR: return "a name on the way is no folder";
+    default: break;
+  }
+  // The C locale's words, so that a message reads the same wherever VUX runs.
+  const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  std::string words = c_locale != static_cast<locale_t>(nullptr) ? ::strerror_l(error, c_locale)
+                                                                 : "error " + std::to_string(error);
+  if (c_locale != static_cast<locale_t>(nullptr)) ::freelocale(c_locale);
+  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z')
+    words[0] = static_cast<char>(words[0] + 32);
+  return words;
+}
+
 void describe_dot_folder(std::time_t modified, local_clock& clock, file_entry& entry) {
   const dos_stamp stamp = clock.stamp_of(modified);
   entry.attribute = attr_directory;
@@ -61,7 +86,7 @@ host_status read_host_status(int dir_fd, const char* name, unsigned char d_type)
   if (!is_link) {
     if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT) return {};
-      status = without_status(d_type);
+      status = without_status(d_type, errno);
     } else if (S_ISLNK(st.st_mode)) {
       is_link = true;
     } else {
@@ -75,7 +100,7 @@ host_status read_host_status(int dir_fd, const char* name, unsigned char d_type)
     } else if (errno == ENOENT) {
       return {};
     } else {
-      status = without_status(DT_LNK);
+      status = without_status(DT_LNK, errno);
     }
     status.attribute |= attr_system;
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "platform/file_entry.h"
 #include "platform/local_clock.h"
@@ -22,7 +23,12 @@ struct host_status {
   std::uint8_t attribute = 0;
   std::int64_t size = 0;
   std::time_t modified = 0;
+  int error = 0;  // why the status could not be read (an errno), when it was asked and not read
 };
+
+/// The words for why a status could not be read, as a message gives them: "permission
+/// denied" for `error` EACCES.
+std::string status_problem_of(int error);
 
 /// Fills `entry`, all but its name, for a folder seen as "." or "..", last changed at
 /// `modified`: a directory alone.
