@@ -78,5 +78,26 @@ TEST(terminal_program, a_message_on_a_terminal_carries_no_control_byte_of_a_path
   EXPECT_EQ(result.output.find("\x1b[2J"), std::string::npos);
 }
 
+TEST(terminal_program, a_message_on_a_terminal_carries_no_c1_control_or_direction_override) {
+  testing::scratch_folder folder;
+  // U+009B (CSI), U+009D (OSC), U+009C (ST) and U+202E (right-to-left override) in UTF-8, a
+  // lone byte 9Bh, then letters in UTF-8 that stay, one with a combining accent. Each byte of
+  // what a terminal could take as a control shows as "?".
+  const std::string typed =
+      "\xC2\x9B"
+      "2J\xC2\x9D"
+      "0;x\xC2\x9C\xE2\x80\xAEtxt\x9B"
+      "caf\xC3\xA9 e\xCC\x81";
+  testing::program_call call;
+  call.args = {folder.file(typed) + "/x"};
+  const testing::pty_result result =
+      testing::run_vux_in_pty(call, 25, 80, std::chrono::seconds(10), true);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.output.find("vux: " + folder.file("??2J??0;x?????txt?caf\xC3\xA9 e\xCC\x81") +
+                               "/x: path not found"),
+            std::string::npos)
+      << result.output;
+}
+
 }  // namespace
 }  // namespace vux

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/host_text.h"
 #include "platform/terminal/plain_text.h"
 #include "platform/terminal/terminal_mode.h"
 
@@ -58,14 +59,24 @@ void host_console::write_host_text(std::string_view text) {
 void host_console::write_error(std::string_view text) {
   flush();
   // A message names paths and images, which may hold any byte; on a terminal none of them may
-  // act as a control, and each message stays one line.
+  // act as a control (C1 controls in UTF-8 too) or turn the text around, and each message
+  // stays one line: such a character, and a byte that is no UTF-8, shows as "?".
   std::string shown;
   if (isatty(STDERR_FILENO) == 1) {
-    shown.assign(text);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(shown[i]);
-      const bool line_end = byte == '\n' && i + 1 == shown.size();
-      if ((byte < 0x20 && !line_end) || byte == 0x7f) shown[i] = '?';
+    for (std::size_t i = 0; i < text.size();) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (byte == '\n' && i + 1 == text.size()) {
+        shown += '\n';
+        break;
+      }
+      const host_glyph glyph = next_host_glyph(text.substr(i));
+      const bool plain = byte >= 0x20 && byte < 0x7F;
+      if (plain || glyph.as_text) {
+        shown.append(text.substr(i, glyph.bytes));
+      } else {
+        shown += '?';
+      }
+      i += glyph.bytes;
     }
     text = shown;
   }
