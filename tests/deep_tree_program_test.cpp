@@ -117,6 +117,34 @@ TEST_F(deep_host_tree, its_deepest_folder_as_the_current_directory_is_listed_in_
   EXPECT_LT(seconds, 1.0);
 }
 
+TEST_F(deep_host_tree, relative_host_paths_lead_from_a_current_directory_of_any_depth) {
+  std::string below = root_->path();
+  for (int level = 0; level < depth - 1; ++level) below += "/D";
+  const auto listing = [&](std::vector<std::string> args) {
+    program_call call = call_in(below);
+    call.args = std::move(args);
+    call.args.push_back("-l1000000");
+    const program_result result = run_vux_program(call);
+    EXPECT_EQ(result.exit_code, 0) << call.args[0] << " " << result.errors;
+    // The free space may change between two runs.
+    return result.output.substr(0, result.output.rfind("Disk Usage"));
+  };
+  const struct {
+    std::vector<std::string> host;
+    std::vector<std::string> dos;
+  } cases[] = {
+      {{"./"}, {}},
+      {{"../"}, {"..\\"}},
+      {{"./D"}, {"D\\"}},
+      {{"../D/D/"}, {"D\\"}},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = listing(c.host);
+    EXPECT_EQ(shown, listing(c.dos)) << c.host[0];
+    EXPECT_NE(shown.find(" Bytes in "), std::string::npos) << c.host[0] << shown;
+  }
+}
+
 TEST_F(deep_host_tree, the_printed_tree_holds_every_level_in_order) {
   program_call call = call_in(root_->path());
   call.args = {"-t"};

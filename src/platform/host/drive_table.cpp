@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/host/host_drive.h"
+#include "platform/host/long_paths.h"
 
 namespace vux {
 namespace {
@@ -164,8 +166,15 @@ std::string drive_table::absolute_host_path(std::string_view path) const {
   return absolute;
 }
 
+bool drive_table::too_long_from_the_root(std::string_view path) const {
+  return !path.starts_with('/') && absolute_host_path(path).size() >= PATH_MAX;
+}
+
 host_kind drive_table::host_path_kind(std::string_view host_path) {
-  const std::string path = absolute_host_path(host_path);
+  // Beyond what the host takes at once, a relative path is taken as it is, from the process's
+  // current directory, which is the settings' where it lies that deep.
+  const std::string path =
+      too_long_from_the_root(host_path) ? std::string(host_path) : absolute_host_path(host_path);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     return S_ISDIR(st.st_mode) ? host_kind::folder : host_kind::other;
@@ -177,14 +186,18 @@ host_kind drive_table::host_path_kind(std::string_view host_path) {
 host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
   host_folder_place place;
   errno = 0;
-  const std::optional<std::string> path = resolved_path(absolute_host_path(host_folder));
+  const std::optional<std::string> path = too_long_from_the_root(host_folder)
+                                              ? resolve_below_current(host_folder, current_dir_)
+                                              : resolved_path(absolute_host_path(host_folder));
   if (!path) {
     // A folder on the way that may not be entered hides what lies below it.
     if (errno == EACCES) place.error = find_error::access_denied;
     return place;
   }
   struct stat st;
-  if (::stat(path->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return place;
+  if (path->size() < PATH_MAX && (::stat(path->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+    return place;  // a longer one was found to be a folder name by name
+  }
   std::vector<std::string> folders;
   const std::optional<std::size_t> index = holding_drive(*path, folders);
   if (!index) {

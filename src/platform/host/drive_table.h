@@ -65,6 +65,8 @@ class drive_table final : public drive_set, public host_paths {
   std::optional<std::size_t> holding_drive(const std::string& path,
                                            std::vector<std::string>& folders) const;
   std::string absolute_host_path(std::string_view path) const;
+  // True for a relative path that, from the root, is longer than the host takes at once.
+  bool too_long_from_the_root(std::string_view path) const;
 
   struct pending_image {
     std::string path;
