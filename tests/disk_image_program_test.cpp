@@ -131,9 +131,13 @@ TEST_F(partitioned_disks, a_partition_without_fat_is_an_invalid_drive_that_says_
     std::string reason;
   } cases[] = {
       {mbr_ + "@3", "partition 3 holds no FAT volume"},
-      {mbr_ + "@2", "there is no partition 2"},  // the extended partition holds no volume
+      {mbr_ + "@2", "partition 2 is the extended partition, which holds the logical drives (5 on)"},
       {mbr_ + "@7", "there is no partition 7"},
-      {gpt_ + "@2", "there is no partition 2"},  // a Linux partition of a GPT is not a drive
+      {mbr_ + "@260", "there is no partition 260"},
+      {mbr_ + "@0", "there is no partition 0"},
+      // A Linux partition of a GPT is not a drive.
+      {gpt_ + "@2", "partition 2 is neither an EFI system nor a basic data partition"},
+      {gpt_ + "@4096", "there is no partition 4096"},
   };
   for (const auto& c : cases) {
     const program_result result = run_on(c.mapped, {"D:"});

@@ -17,14 +17,19 @@ opened<byte_source> volume_of(std::unique_ptr<byte_source> disk, std::optional<i
   if (!partition && (holds_fat_volume(*disk) || holds_iso_descriptors(*disk))) {
     return {std::move(disk), {}};
   }
-  const std::vector<disk_partition> partitions = read_partitions(*disk);
+  const std::vector<disk_partition> partitions = read_partitions(*disk, partition.has_value());
   for (const disk_partition& p : partitions) {
     if (partition ? p.number != *partition : !p.fat_type) continue;
+    const std::string named = "partition " + std::to_string(p.number);
+    if (p.kind == partition_kind::extended) {
+      return {nullptr, named + " is the extended partition, which holds the logical drives (5 on)"};
+    }
+    if (p.kind == partition_kind::other_gpt_type) {
+      return {nullptr, named + " is neither an EFI system nor a basic data partition"};
+    }
     const std::unique_ptr<byte_source> window = disk_window(*disk, p.offset, p.size);
     if (!holds_fat_volume(*window) && !(partition && holds_iso_descriptors(*window))) {
-      if (partition) {
-        return {nullptr, "partition " + std::to_string(*partition) + " holds no FAT volume"};
-      }
+      if (partition) return {nullptr, named + " holds no FAT volume"};
       continue;
     }
     return {disk_window(std::move(disk), p.offset, p.size), {}};

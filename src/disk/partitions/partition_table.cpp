@@ -111,7 +111,7 @@ bool has_type(std::span<const std::uint8_t> entry, const std::array<std::uint8_t
 // its entries fail their checks.
 std::optional<std::vector<disk_partition>> read_gpt_at(const byte_source& disk,
                                                        std::uint64_t sector,
-                                                       std::uint64_t header_lba) {
+                                                       std::uint64_t header_lba, bool with_others) {
   std::vector<std::uint8_t> header(sector);
   if (header_lba > disk.size() / sector || !disk.read(header_lba * sector, header)) {
     return std::nullopt;
@@ -143,7 +143,14 @@ std::optional<std::vector<disk_partition>> read_gpt_at(const byte_source& disk,
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto entry =
         std::span<const std::uint8_t>(entries).subspan(std::size_t{i} * entry_size, entry_size);
-    if (!has_type(entry, efi_system_type) && !has_type(entry, basic_data_type)) continue;
+    if (!has_type(entry, efi_system_type) && !has_type(entry, basic_data_type)) {
+      // An entry in use, of a type DOS does not read: named, so that asking for it says so.
+      if (with_others &&
+          std::any_of(entry.begin(), entry.begin() + 16, [](std::uint8_t b) { return b != 0; })) {
+        found.push_back({static_cast<int>(i) + 1, 0, 0, false, partition_kind::other_gpt_type});
+      }
+      continue;
+    }
     const std::uint64_t first = read_le64(entry, 32);
     const std::uint64_t last = read_le64(entry, 40);
     if (first == 0 || last < first || first >= disk_sectors) continue;
@@ -153,12 +160,14 @@ std::optional<std::vector<disk_partition>> read_gpt_at(const byte_source& disk,
   return found;
 }
 
-std::vector<disk_partition> read_gpt(const byte_source& disk) {
+std::vector<disk_partition> read_gpt(const byte_source& disk, bool with_others) {
   for (const std::uint64_t sector : {512u, 4096u}) {
-    if (auto found = read_gpt_at(disk, sector, 1)) return *found;
+    if (auto found = read_gpt_at(disk, sector, 1, with_others)) return *found;
     // A damaged primary header leaves the backup at the disk's last sector.
     if (disk.size() / sector > 1) {
-      if (auto found = read_gpt_at(disk, sector, disk.size() / sector - 1)) return *found;
+      if (auto found = read_gpt_at(disk, sector, disk.size() / sector - 1, with_others)) {
+        return *found;
+      }
     }
   }
   return {};
@@ -166,11 +175,11 @@ std::vector<disk_partition> read_gpt(const byte_source& disk) {
 
 }  // namespace
 
-std::vector<disk_partition> read_partitions(const byte_source& disk) {
+std::vector<disk_partition> read_partitions(const byte_source& disk, bool with_others) {
   const std::optional<sector_bytes> mbr = read_boot_record(disk, 0);
   if (!mbr) return {};
   for (std::size_t i = 0; i < 4; ++i) {
-    if (slot_of(*mbr, i).type == 0xEE) return read_gpt(disk);
+    if (slot_of(*mbr, i).type == 0xEE) return read_gpt(disk, with_others);
   }
   std::vector<disk_partition> found;
   std::optional<mbr_slot> extended;
@@ -179,6 +188,9 @@ std::vector<disk_partition> read_partitions(const byte_source& disk) {
     if (slot.type == 0 || slot.start == 0 || slot.sectors == 0) continue;
     if (is_extended_type(slot.type)) {
       if (!extended) extended = slot;  // DOS has one extended partition; others are ignored
+      if (!with_others) continue;
+      found.push_back({static_cast<int>(i) + 1, slot.start * mbr_sector,
+                       std::uint64_t{slot.sectors} * mbr_sector, false, partition_kind::extended});
       continue;
     }
     add_partition(found, static_cast<int>(i) + 1, slot.start, slot.sectors, slot.type);

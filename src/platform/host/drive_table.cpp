@@ -14,7 +14,9 @@ namespace vux {
 namespace {
 
 constexpr std::size_t drive_count = 26;
-constexpr int max_partition = 255;
+// Digits a partition number may have: past any that a table holds (259 on an MBR, 4,096 on a
+// GPT), so that the disk says which it has not.
+constexpr std::size_t max_partition_digits = 9;
 
 struct made_drive {
   std::unique_ptr<dos_drive> drive;
@@ -38,10 +40,11 @@ struct image_mapping {
 };
 
 // The path and partition number of a mapping "disk.img@5": nothing when `value` does not end
-// in "@" and a number from 1 to 255.
+// in "@" and a number.
 std::optional<image_mapping> split_partition_suffix(const std::string& value) {
   const std::size_t at = value.rfind('@');
-  if (at == std::string::npos || at == 0 || at + 1 == value.size() || value.size() - at > 4) {
+  if (at == std::string::npos || at == 0 || at + 1 == value.size() ||
+      value.size() - at - 1 > max_partition_digits) {
     return std::nullopt;
   }
   int number = 0;
@@ -49,7 +52,6 @@ std::optional<image_mapping> split_partition_suffix(const std::string& value) {
     if (value[i] < '0' || value[i] > '9') return std::nullopt;
     number = number * 10 + (value[i] - '0');
   }
-  if (number < 1 || number > max_partition) return std::nullopt;
   return image_mapping{value.substr(0, at), number};
 }
 

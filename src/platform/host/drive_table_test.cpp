@@ -75,7 +75,7 @@ TEST(drive_table, images_are_opened_when_first_used_with_the_partition_their_map
       drive_settings{{{'D', disk},
                       {'E', disk + "@5"},
                       {'F', disk + "@255"},
-                      {'G', disk + "@256"},
+                      {'G', disk + "@4096"},  // the disk says which numbers it has
                       {'H', disk + "@0"},
                       {'I', t / "missing.img@1"},
                       {'J', t / "odd@5"}},
@@ -90,8 +90,8 @@ TEST(drive_table, images_are_opened_when_first_used_with_the_partition_their_map
     char letter;
     const char* opened;  // nothing: the drive is invalid without an image
   } cases[] = {
-      {'D', "disk.img"}, {'E', "disk.img@5"}, {'F', "disk.img@255"}, {'G', nullptr},
-      {'H', nullptr},    {'I', nullptr},      {'J', "odd@5"},
+      {'D', "disk.img"},   {'E', "disk.img@5"}, {'F', "disk.img@255"}, {'G', "disk.img@4096"},
+      {'H', "disk.img@0"}, {'I', nullptr},      {'J', "odd@5"},
   };
   for (const auto& c : cases) {
     asked.clear();
