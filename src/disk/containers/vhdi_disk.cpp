@@ -87,24 +87,38 @@ opened<byte_source> open_vhdi_disk(std::unique_ptr<byte_source> file, const std:
   while (is_differencing(chain->back()->file)) {
     libvhdi_file_t* const child = chain->back()->file;
     const std::string name = parent_name(child);
-    if (chain->size() > max_parents || name.empty()) {
+    if (chain->size() > max_parents) {
+      close_chain();
+      return {nullptr, "a differencing VHD image with more than " + std::to_string(max_parents) +
+                           " parents"};
+    }
+    if (name.empty()) {
       close_chain();
       return {nullptr, "a differencing VHD image whose parent cannot be named"};
     }
+    const std::string whose = "a differencing VHD image whose parent " + name;
     std::shared_ptr<const byte_source> bytes = open_file_source(folder + "/" + name);
-    std::unique_ptr<vhdi_image> parent = bytes ? open_image(std::move(bytes)) : nullptr;
+    if (!bytes) {
+      close_chain();
+      return {nullptr, whose + " is not beside it"};
+    }
+    std::unique_ptr<vhdi_image> parent = open_image(std::move(bytes));
+    if (!parent) {
+      close_chain();
+      return {nullptr, whose + " is a damaged or unsupported VHD image"};
+    }
     std::array<std::uint8_t, 16> wanted{}, found{};
-    if (!parent || libvhdi_file_get_parent_identifier(child, wanted.data(), 16, nullptr) != 1 ||
+    if (libvhdi_file_get_parent_identifier(child, wanted.data(), 16, nullptr) != 1 ||
         libvhdi_file_get_identifier(parent->file, found.data(), 16, nullptr) != 1 ||
         wanted != found) {
       parent.reset();
       close_chain();
-      return {nullptr, "a differencing VHD image whose parent " + name + " is not beside it"};
+      return {nullptr, whose + " is not the image it was made from (their identifiers differ)"};
     }
     if (libvhdi_file_set_parent_file(child, parent->file, nullptr) != 1) {
       parent.reset();
       close_chain();
-      return {nullptr, "a differencing VHD image whose parent " + name + " does not fit it"};
+      return {nullptr, whose + " does not fit it"};
     }
     chain->push_back(std::move(parent));
   }
