@@ -96,9 +96,9 @@ const std::array<const char*, linux_help_line_count> linux_help_lines = {
     "   --version               prints the version of VUX and ends",
     blank,
     "    EXIT : 0 when all went well, also when no file matched; 2 when the folder",
-    "           to list or the tree's start cannot be read (missing, an invalid",
-    "           drive, no permission), with a line on standard error; 1 when",
-    "           memory runs out or standard output cannot be written.",
+    "           to list or the tree's start cannot be read, or entries were listed",
+    "           whose details could not be read, with a line on standard error; 1",
+    "           when memory runs out or standard output cannot be written.",
 };
 
 void print_help(console& con, int page_lines, bool on_linux) {
