@@ -92,7 +92,9 @@ class chain_layer {
     // Past the end of a smaller backing image there is nothing to hold: qemu reads zeros.
     if (offset >= header_->disk_size) return held::zeros;
     const std::uint32_t bits = header_->cluster_bits;
-    run = (std::uint64_t{1} << bits) - (offset & ((std::uint64_t{1} << bits) - 1));
+    // A last cluster may reach past the disk's end, which its library does not read.
+    run = std::min((std::uint64_t{1} << bits) - (offset & ((std::uint64_t{1} << bits) - 1)),
+                   header_->disk_size - offset);
     const std::uint64_t l1_index = offset >> (bits + bits - 3);
     if (l1_index >= header_->l1_size) return held::elsewhere;
     const std::optional<std::uint64_t> entry =
