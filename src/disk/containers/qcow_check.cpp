@@ -11,6 +11,13 @@ namespace {
 constexpr std::uint64_t max_entries = std::uint64_t{1} << 24;
 constexpr std::uint64_t offset_mask = 0x00FFFFFFFFFFFE00;
 constexpr std::uint64_t compressed_bit = std::uint64_t{1} << 62;
+// Bits that qemu never sets: those of an L1 entry but the offset and the copied flag, and
+// those of an L2 entry that holds no compressed run but the offset, the flags and, from
+// version 3 on, the zero flag. libqcow reads an offset with them set as it stands, off the
+// cluster's boundary and past what it makes room for.
+constexpr std::uint64_t l1_reserved = 0x7F000000000001FF;
+constexpr std::uint64_t l2_reserved = 0x3F000000000001FE;
+constexpr std::uint64_t zero_bit = 1;
 constexpr std::uint64_t dirty_feature = 1;
 
 }  // namespace
@@ -47,7 +54,9 @@ std::optional<std::string> qcow_damage(const byte_source& file) {
   // Compressed runs are told apart from their size by this many bits of the entry.
   const std::uint64_t run_shift = 62 - (cluster_bits - 8);
   for (std::size_t i = 0; i < l1.size(); i += 8) {
-    const std::uint64_t l2_offset = read_be64(l1, i) & offset_mask;
+    const std::uint64_t l1_entry = read_be64(l1, i);
+    const std::uint64_t l2_offset = l1_entry & offset_mask;
+    if ((l1_entry & l1_reserved) != 0 || (l2_offset & (cluster - 1)) != 0) return damaged;
     if (l2_offset == 0) continue;
     if ((checked += l2_entries) > max_entries) return "a QCOW image too large for vux to check";
     if (!lies_within(l2_offset, cluster, size) || !file.read(l2_offset, l2)) return damaged;
@@ -58,7 +67,9 @@ std::optional<std::string> qcow_damage(const byte_source& file) {
         const std::uint64_t sectors =
             ((entry >> run_shift) & ((std::uint64_t{1} << (cluster_bits - 8)) - 1)) + 1;
         if (!lies_within(at, sectors * 512 - (at & 511), size)) return damaged;
-      } else if ((entry & offset_mask) != 0 && !lies_within(entry & offset_mask, cluster, size)) {
+      } else if ((entry & l2_reserved) != 0 || (version < 3 && (entry & zero_bit) != 0) ||
+                 ((entry & offset_mask) & (cluster - 1)) != 0 ||
+                 ((entry & offset_mask) != 0 && !lies_within(entry & offset_mask, cluster, size))) {
         return damaged;
       }
     }
