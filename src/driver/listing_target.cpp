@@ -42,6 +42,7 @@ std::optional<std::string> place_host_path(const std::string& path, bool alone, 
   target.rules.search_specs.push_back(folder_itself ? "*" : upper_cased(parts.last));
   target.drive = drive_of(place.dos_path);
   target.host_path = path;
+  target.host_folder = folder_itself ? path : parts.folder;
   // The tree starts at the folder the path names, also where a list makes it an entry.
   if (folder_itself) {
     target.tree_root = place.dos_path;
@@ -119,6 +120,10 @@ std::string failure_reason(find_error error, bool host_path) {
     case find_error::path_not_found: break;
   }
   return "path not found";
+}
+
+std::string unreadable_folder_message(const std::string& dos_path, find_error error) {
+  return "vux: " + dos_path + ": " + failure_reason(error, false) + "\n";
 }
 
 std::string shown_dos_folder(const std::string& search_dir) {

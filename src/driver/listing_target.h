@@ -25,6 +25,7 @@ struct listing_target {
   std::string tree_root;      // the first file specification as a DOS path; empty: none given
   bool no_tree_root = false;  // the first file specification is a host path to no folder
   std::string host_path;      // the first file specification when a host path, as typed
+  std::string host_folder;    // the folder it lists, as typed ("src/", "/etc", ".")
   std::optional<run_failure> failure;  // a host path that leads nowhere; the rest is unset
 };
 
@@ -37,6 +38,10 @@ listing_target listing_target_for(const run_settings& settings, dos_files& files
 
 /// The words of a message for a folder that `error` kept out of reach.
 std::string failure_reason(find_error error, bool host_path);
+
+/// The words of the line on standard error for a folder below the one listed that could not
+/// be read: "vux: C:\SRC\SECRET: permission denied".
+std::string unreadable_folder_message(const std::string& dos_path, find_error error);
 
 /// How a message names a DOS search directory: "\" for the current drive's root, "A:\" for
 /// A's.

@@ -58,6 +58,9 @@ void apply_option(run_settings& settings, const std::string& arg, bool& taking_e
       return;
     case 'A': parse_attr_letters(settings.attrs, arg); return;
     case 'N': settings.long_names = true; return;
+    case 'R': settings.recursive = true; return;
+    case 'B': settings.bare = true; return;
+    case 'W': settings.wide = true; return;
     default: return;  // not an option letter: ignored
   }
 }

@@ -248,6 +248,18 @@ TEST(options, long_options) {
   EXPECT_TRUE(other.long_names);
 }
 
+TEST(options, listings_across_folders) {
+  const run_settings none = parsed({});
+  EXPECT_FALSE(none.recursive || none.bare || none.wide);
+  // Letters in either case, "/" for "-", and whatever follows the letter ignored.
+  for (const run_settings& settings : {parsed({"-r", "-b", "-w"}), parsed({"/R", "/B", "/W"}),
+                                       parsed({"-rx", "-bare", "-wide"})}) {
+    EXPECT_TRUE(settings.recursive);
+    EXPECT_TRUE(settings.bare);
+    EXPECT_TRUE(settings.wide);
+  }
+}
+
 TEST(decimal_number, reads_like_atoi_without_wrapping) {
   struct number_case {
     const char* text;

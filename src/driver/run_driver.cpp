@@ -5,6 +5,8 @@
 #include "driver/help_text.h"
 #include "driver/host_args.h"
 #include "driver/version.h"
+#include "driver/walk_listing.h"
+#include "listing/block_listing.h"
 #include "listing/disk_figures.h"
 #include "listing/list_entries.h"
 #include "order/sort_entries.h"
@@ -59,6 +61,9 @@ int list_target(platform& os, page_io& io, const run_settings& settings,
   const scan_rules& rules = target.rules;
   const disk_figures disk =
       disk_figures_of(os.files.get_disk_free_space(target.drive, rules.search_dir));
+  if (settings.recursive || settings.bare) {
+    return list_across_folders(os, io, settings, target, disk);
+  }
   scanned_entries scanned = scan_entries(rules, os.files, settings.long_names);
   if (scanned.entries.empty()) {
     if (!scanned.failure) {
@@ -69,6 +74,10 @@ int list_target(platform& os, page_io& io, const run_settings& settings,
                           false);
   }
   sort_entries(scanned.entries, settings.sort);
+  if (settings.wide && !settings.view_mode) {
+    write_wide_listing(io, disk, scanned.entries, settings.long_names);
+    return 0;
+  }
   const std::optional<listing_totals> listed =
       list_entries(io, disk, std::move(scanned.entries), {settings.view_mode, settings.long_names});
   return listed ? 0 : 1;
@@ -84,7 +93,11 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
   }
   screen scr{os.video, os.con};
   const bool on_screen = os.con.output_is_screen();
-  page_io io{os.con, scr, page_lines_for(settings, count_screen_rows(scr), on_screen)};
+  // Bare paths go to a script as they are: no row count's newline before them.
+  const bool bare_redirected = settings.bare && !settings.tree_mode && !on_screen;
+  if (bare_redirected) scr.screen_rows = 1;
+  const int rows = bare_redirected ? 1 : count_screen_rows(scr);
+  page_io io{os.con, scr, page_lines_for(settings, rows, on_screen)};
   io.page_follows_screen = on_screen && !settings.page_lines;
   if (settings.show_help) {
     print_help(os.con, io.page_lines, settings.help_on_linux);
@@ -93,7 +106,7 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
 
   listing_target target = listing_target_for(settings, os.files, os.paths);
   scan_rules& rules = target.rules;
-  if (settings.view_mode) io.screen_attr = probe_screen_attr(scr);
+  if (settings.view_mode && !bare_redirected) io.screen_attr = probe_screen_attr(scr);
   if (target.failure) return report_failure(os.con, *target.failure, settings.tree_mode);
   if (settings.tree_mode) {
     if (target.no_tree_root) {

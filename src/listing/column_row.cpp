@@ -42,3 +42,18 @@ void write_column_row(console& con, std::string_view text, std::string_view long
 }
 
 }  // namespace vux
+
+namespace vux {
+
+void write_text_row(console& con, std::string_view text, int columns) {
+  if (!con.output_is_screen()) {
+    std::string row(text);
+    std::replace(row.begin(), row.end(), '\n', '?');
+    std::replace(row.begin(), row.end(), '\r', '?');
+    con.write(row);
+    return;
+  }
+  con.write_host_text(text.substr(0, host_text_fit(text, std::max(columns, 0))));
+}
+
+}  // namespace vux

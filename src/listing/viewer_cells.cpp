@@ -120,6 +120,14 @@ void view_cells::add(std::string_view text, std::string_view long_name) {
   cells_.push_back(made);
 }
 
+void view_cells::add_row(std::string_view text) {
+  cell made{};
+  made.size = row_mark;
+  if (!long_names_.add(text)) throw std::bad_alloc();
+  made.long_name = static_cast<std::uint32_t>(long_names_.size());
+  cells_.push_back(made);
+}
+
 listing_cells make_view_cells(const entry_table& table, const disk_figures& disk, bool long_names) {
   listing_cells made{view_cells(long_names), {}};
   view_cells& cells = made.cells;

@@ -22,8 +22,7 @@ int rows_for(int cells, int per) { return cells / per + (cells % per != 0 ? 1 : 
 // Two entries and the bar need 79 columns; a narrower terminal gets one entry a row, so that no
 // row wraps.
 bool shows_by_row(const page_io& io, const view_cells& cells, bool on_screen) {
-  return cells.with_long_names() ||
-         (on_screen && io.scr.screen_columns < static_cast<int>(row_width));
+  return cells.one_a_row() || (on_screen && io.scr.screen_columns < static_cast<int>(row_width));
 }
 
 // A cell of the one-column form, as standard output writes it: the entry's text without the
@@ -34,6 +33,10 @@ void write_row_cell(page_io& io, const view_cells& cells, const view_state& view
   const std::string_view name = cells.long_name(at);
   // Rows written to a file or a pipe have no screen to fit.
   const int columns = view.on_screen ? row_columns(io.scr) : std::numeric_limits<int>::max();
+  if (cells.is_row(at)) {
+    write_text_row(io.con, name, columns);
+    return;
+  }
   write_column_row(io.con, text.substr(0, entry_text_width), name, columns);
 }
 

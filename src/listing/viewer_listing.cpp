@@ -21,10 +21,14 @@ std::optional<listing_totals> list_in_viewer(page_io& io, const disk_figures& di
     return std::nullopt;
   }
   table = {};  // the cells hold all the viewer shows
-  const view_state view = view_list(io, made.cells);
-  made.cells = view_cells();
-  if (view.on_screen) cursor_to_page_bottom(io, view.page);
+  show_view_cells(io, std::move(made.cells));
   return made.totals;
+}
+
+void show_view_cells(page_io& io, view_cells cells) {
+  const view_state view = view_list(io, cells);
+  cells = view_cells();
+  if (view.on_screen) cursor_to_page_bottom(io, view.page);
 }
 
 }  // namespace vux

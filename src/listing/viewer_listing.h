@@ -24,4 +24,8 @@ std::optional<listing_totals> list_in_viewer(page_io& io, const disk_figures& di
                                              entry_table table, bool long_names = false,
                                              const view_cell_maker& make_cells = {});
 
+/// Shows cells made already in the viewer, then puts the cursor at the start of the page's
+/// bottom row, and lets the cells go.
+void show_view_cells(page_io& io, view_cells cells);
+
 }  // namespace vux

@@ -31,6 +31,16 @@ class dos_drive {
   /// The free space of the volume that holds the folder `folders` names, or of the drive's
   /// root when there is no such folder. Nothing when neither can be asked.
   virtual std::optional<disk_space> free_space(std::span<const std::string> folders) = 0;
+
+  /// The host folder that is the drive's root; nothing for an image.
+  virtual const std::string* host_root() const { return nullptr; }
+
+  /// See dos_files::read_ahead: `path` is a folder path.
+  virtual void read_ahead(std::string_view path, find_detail detail, std::uint64_t rank) {
+    static_cast<void>(path);
+    static_cast<void>(detail);
+    static_cast<void>(rank);
+  }
 };
 
 /// The drives A: to Z:, the current drive and its current directory.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,20 @@
 #include "platform/file_entry.h"
 
 namespace vux {
+
+/// Who a folder is, so that a walk of folders enters none twice: a device and an inode on a
+/// host drive, a first cluster or an extent on an image.
+struct folder_key {
+  std::uint64_t volume = 0;
+  std::uint64_t node = 0;
+  friend bool operator==(const folder_key&, const folder_key&) = default;
+};
+
+struct folder_key_hash {
+  std::size_t operator()(const folder_key& key) const {
+    return std::hash<std::uint64_t>{}(key.node) ^ (key.volume * 0x9E3779B97F4A7C15ull);
+  }
+};
 
 /// The state a file system keeps for one open search; each implementation derives its own.
 class find_search {
@@ -22,6 +37,13 @@ class find_search {
   /// name; an image's long name): empty when it has none, and for "." and "..". Valid until
   /// the next call of next().
   virtual std::string_view long_name() const { return {}; }
+
+  /// True when the entry delivered last is a symbolic link: a walk of folders lists it but
+  /// goes no further through it.
+  virtual bool is_link() const { return false; }
+
+  /// Who the folder searched is; nothing where the drive cannot tell.
+  virtual std::optional<folder_key> key() const { return std::nullopt; }
 };
 
 /// Why find first delivered nothing.
@@ -42,6 +64,8 @@ struct find_record {
 
   /// The long name of `entry`; empty when it has none.
   std::string_view long_name() const { return search ? search->long_name() : std::string_view(); }
+  bool is_link() const { return search && search->is_link(); }
+  std::optional<folder_key> key() const { return search ? search->key() : std::nullopt; }
 };
 
 /// What get disk free space reports. 64-bit, since host volumes outgrow DOS's 16-bit fields.
@@ -58,6 +82,13 @@ enum class find_detail {
   // The name and the directory, hidden and system bits alone, as a tree walk needs them: a
   // drive that can tell those without reading each entry's status leaves the rest zero.
   kinds,
+};
+
+/// A folder named from its drive's root.
+struct folder_names {
+  std::string dos_path;   // "C:\SRC\LIB", in the 8.3 names the folder's entries are listed by
+  std::string long_path;  // on a host drive its host path; on an image "A:\Long name\LIB"
+  bool host = false;      // long_path is a host path, its names joined by "/"
 };
 
 /// The DOS file and disk services: directory search, free space, current directory.
@@ -82,6 +113,22 @@ class dos_files {
 
   /// The current directory of the current drive: "C:\" at a root, "C:\WORK" below it.
   virtual std::string current_directory() = 0;
+
+  /// The folder `folder` (as a search names it, without "\*.*") by its names from its
+  /// drive's root. Nothing when there is no such folder, or the services cannot tell.
+  virtual std::optional<folder_names> name_folder(std::string_view folder) {
+    static_cast<void>(folder);
+    return std::nullopt;
+  }
+
+  /// A walk's word that it will soon search the folder `folder` (as a search names it) with
+  /// `detail`; of the folders so named and not searched yet, the one of the lowest `rank` comes
+  /// first. Services that can read folders ahead may start on it; others ignore it.
+  virtual void read_ahead(std::string_view folder, find_detail detail, std::uint64_t rank) {
+    static_cast<void>(folder);
+    static_cast<void>(detail);
+    static_cast<void>(rank);
+  }
 };
 
 }  // namespace vux

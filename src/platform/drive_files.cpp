@@ -28,6 +28,8 @@ class filtered_search final : public find_search {
   std::string_view long_name() const override {
     return source_ ? source_->long_name() : std::string_view();
   }
+  bool is_link() const override { return source_ && source_->is_link(); }
+  std::optional<folder_key> key() const override { return source_ ? source_->key() : std::nullopt; }
 
  private:
   std::unique_ptr<find_search> source_;
@@ -104,6 +106,65 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   const std::optional<place> found = locate(pattern, &search_drive);
   if (found && search_drive == index) return asked->free_space(split_folder_path(found->folders));
   return asked->free_space({});
+}
+
+std::optional<folder_names> drive_files::name_folder(std::string_view folder) {
+  int index = -1;
+  const std::optional<place> found = locate(std::string(folder) + "\\*.*", &index);
+  if (!found) return std::nullopt;
+  const std::vector<std::string> typed = split_folder_path(found->folders);
+  dos_drive& drive = *found->drive;
+  const std::string* host_root = drive.host_root();
+  folder_names names;
+  names.host = host_root != nullptr;
+  names.dos_path = {static_cast<char>('A' + index), ':'};
+  names.long_path = names.host ? *host_root : names.dos_path;
+  if (names.host && names.long_path == "/") names.long_path.clear();
+  std::string parent;
+  for (const std::string& name : typed) {
+    std::unique_ptr<find_search> search = drive.open_search(parent, find_detail::kinds);
+    if (!search) return std::nullopt;
+    // As the drives match a name: the 8.3 name, else the long name without regard to case.
+    const std::string upper = upper_cased(name);
+    std::string short_name;
+    std::string long_name;
+    file_entry entry;
+    while (search->next(entry)) {
+      if ((entry.attribute & attr_directory) == 0) continue;
+      const std::string_view listed_long = search->long_name();
+      if (entry.name_view() == upper) {
+        short_name = upper;
+        long_name = listed_long.empty() ? upper : std::string(listed_long);
+        break;
+      }
+      if (short_name.empty() && !listed_long.empty() && same_folded(listed_long, name)) {
+        short_name = entry.name_view();
+        long_name = listed_long;
+      }
+    }
+    // A name the drive finds some other way (an image's stored name) stands as typed.
+    if (short_name.empty()) {
+      short_name = upper;
+      long_name = name;
+    }
+    names.dos_path += '\\';
+    names.dos_path += short_name;
+    names.long_path += names.host ? '/' : '\\';
+    names.long_path += long_name;
+    if (!parent.empty()) parent += '\\';
+    parent += short_name;
+  }
+  if (typed.empty()) {
+    names.dos_path += '\\';
+    if (!names.host) names.long_path += '\\';
+    if (names.long_path.empty()) names.long_path.push_back('/');
+  }
+  return names;
+}
+
+void drive_files::read_ahead(std::string_view folder, find_detail detail, std::uint64_t rank) {
+  const std::optional<place> found = locate(std::string(folder) + "\\*.*");
+  if (found) found->drive->read_ahead(found->folders, detail, rank);
 }
 
 std::string drive_files::current_directory() {

@@ -17,7 +17,9 @@ bool matches_any(const std::vector<std::string>& patterns, std::string_view name
   });
 }
 
-bool passes(const scan_rules& rules, const file_entry& entry, std::string_view long_name) {
+}  // namespace
+
+bool entry_passes(const scan_rules& rules, const file_entry& entry, std::string_view long_name) {
   const std::string_view name = entry.name_view();
   if (!rules.exclude_patterns.empty() && is_excluded(rules, name, long_name)) return false;
   if (!is_included(rules, name, long_name)) return false;
@@ -25,8 +27,6 @@ bool passes(const scan_rules& rules, const file_entry& entry, std::string_view l
   if (attrs.attr_filter) return (entry.attribute & attrs.attr_mask) != 0 || attrs.attr_normal;
   return (entry.attribute & attr_volume_label) == 0;
 }
-
-}  // namespace
 
 bool pattern_matches(std::string_view pattern, std::string_view name, std::string_view long_name) {
   return wild_match(name, pattern) || (!long_name.empty() && glob_match(long_name, pattern));
@@ -52,7 +52,7 @@ scanned_entries scan_entries(const scan_rules& rules, dos_files& files, bool kee
     found_entries found(keep_long_names);
     do {
       const std::string_view long_name = record.long_name();
-      if (!passes(rules, record.entry, long_name)) continue;
+      if (!entry_passes(rules, record.entry, long_name)) continue;
       found.add(record.entry, long_name);
     } while (files.find_next(record));
     record = {};  // the search ends, and lets go of what it held, before the table is made

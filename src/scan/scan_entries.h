@@ -21,6 +21,10 @@ bool is_included(const scan_rules& rules, std::string_view name, std::string_vie
 /// name by the usual wildcard rules.
 bool pattern_matches(std::string_view pattern, std::string_view name, std::string_view long_name);
 
+/// True when the scan keeps `entry`, whose long name is `long_name`: it passes the
+/// exclusions, the file specifications and the attribute selection.
+bool entry_passes(const scan_rules& rules, const file_entry& entry, std::string_view long_name);
+
 /// What a scan found.
 struct scanned_entries {
   entry_table entries;                // those kept, in directory order, with their long names

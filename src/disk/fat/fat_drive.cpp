@@ -14,7 +14,9 @@ constexpr walk_bounds kept{1 << 16, 1 << 20};
 class fat_search final : public find_search {
  public:
   fat_search(std::shared_ptr<fat_volume> volume, const fat_directory& directory)
-      : volume_(std::move(volume)), cursor_(volume_->list(directory)) {}
+      : volume_(std::move(volume)),
+        cursor_(volume_->list(directory)),
+        key_{0, directory.clusters.empty() ? 0 : directory.clusters.back()} {}
 
   bool next(file_entry& entry) override {
     std::optional<fat_entry> found = cursor_.next();
@@ -26,11 +28,13 @@ class fat_search final : public find_search {
   }
 
   std::string_view long_name() const override { return long_name_; }
+  std::optional<folder_key> key() const override { return key_; }
 
  private:
   std::string long_name_;
   std::shared_ptr<fat_volume> volume_;  // the cursor reads through it
   fat_directory_cursor cursor_;
+  folder_key key_;  // the folder's first cluster
 };
 
 bool leads_to_a_folder(const fat_entry& found) {

@@ -15,8 +15,9 @@ constexpr walk_bounds kept{1 << 16, 1 << 20};
 
 class iso_search final : public find_search {
  public:
-  iso_search(std::shared_ptr<const iso_drive::folder> folder, std::optional<file_entry> label)
-      : folder_(std::move(folder)), label_(label) {}
+  iso_search(std::shared_ptr<const iso_drive::folder> folder, std::optional<file_entry> label,
+             std::uint64_t extent)
+      : folder_(std::move(folder)), label_(label), key_{0, extent} {}
 
   bool next(file_entry& entry) override {
     if (label_) {
@@ -39,12 +40,14 @@ class iso_search final : public find_search {
   std::string_view long_name() const override {
     return last_ == std::string::npos ? std::string_view() : folder_->long_names[last_];
   }
+  std::optional<folder_key> key() const override { return key_; }
 
  private:
   std::shared_ptr<const iso_drive::folder> folder_;
   std::optional<file_entry> label_;
   std::size_t at_ = 0;
   std::size_t last_ = std::string::npos;
+  folder_key key_;  // the directory's extent
 };
 
 // The label as DOS shows one: eleven characters, the last three after a dot.
@@ -174,7 +177,7 @@ std::unique_ptr<find_search> iso_drive::open_search(std::string_view path, find_
   if (!walk_to(path)) return nullptr;
   std::optional<file_entry> label;
   if (walk_.levels() == 1) label = label_entry(volume_->label());
-  return std::make_unique<iso_search>(deepest_folder(), label);
+  return std::make_unique<iso_search>(deepest_folder(), label, directory_.extent);
 }
 
 std::optional<disk_space> iso_drive::free_space(std::span<const std::string>) {

@@ -52,6 +52,7 @@ class host_search final : public find_search {
         status = read_host_kind(fd_->get(), names_->host_c_str(i), names_->type(i));
       }
       if (name.empty() || status.state == host_status::kind::gone) continue;
+      last_link_ = status.link;
       describe_host_status(status, clock_, entry);
       set_entry_name(entry, name);
       return true;
@@ -66,6 +67,18 @@ class host_search final : public find_search {
     // The name delivered last is the one before at_; the dots come before any.
     if (dots_left_ > 0 || at_ == 0 || !names_) return {};
     return names_->host_name(at_ - 1);
+  }
+
+  bool is_link() const override { return dots_left_ == 0 && at_ > 0 && last_link_; }
+
+  std::optional<folder_key> key() const override {
+    if (!key_) {
+      struct stat st;
+      if (!fd_ || ::fstat(fd_->get(), &st) != 0) return std::nullopt;
+      key_ =
+          folder_key{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
+    return key_;
   }
 
  private:
@@ -95,6 +108,8 @@ class host_search final : public find_search {
   local_clock& clock_;
   int dots_left_;
   std::size_t at_ = 0;
+  bool last_link_ = false;
+  mutable std::optional<folder_key> key_;
   std::unique_ptr<status_reader> statuses_;  // last: it reads through fd_ and names_
 };
 

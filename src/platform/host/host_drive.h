@@ -30,6 +30,7 @@ class host_drive final : public dos_drive {
   std::unique_ptr<find_search> open_search(std::string_view path, find_detail detail) override;
   find_error open_error() const override { return open_error_; }
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
+  const std::string* host_root() const override { return &root_; }
 
   /// The 8.3 names of the folders `host_folders` (host names, one a level) below the root.
   /// Where a folder on the way cannot be read, a name gets the 8.3 name it would have alone

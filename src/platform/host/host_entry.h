@@ -22,6 +22,7 @@ struct host_status {
   std::uint8_t attribute = 0;
   std::int64_t size = 0;
   std::time_t modified = 0;
+  bool link = false;  // a symbolic link, described by what it points to where it leads anywhere
 };
 
 /// Fills `entry`, all but its name, for a folder seen as "." or "..", last changed at
