@@ -36,9 +36,9 @@ class dos_drive {
   virtual const std::string* host_root() const { return nullptr; }
 
   /// See dos_files::read_ahead: `path` is a folder path.
-  virtual void read_ahead(std::string_view path, find_detail detail, std::uint64_t rank) {
+  virtual void read_ahead(std::string_view path, const read_plan& plan, std::uint64_t rank) {
     static_cast<void>(path);
-    static_cast<void>(detail);
+    static_cast<void>(plan);
     static_cast<void>(rank);
   }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,6 +92,22 @@ struct folder_names {
   bool host = false;      // long_path is a host path, its names joined by "/"
 };
 
+/// How a walk reads the folders it names ahead: what of each entry, and which folders it goes
+/// into: the directory bit and those of the hidden and system folders it enters.
+struct read_plan {
+  find_detail detail = find_detail::full;
+  std::uint8_t entered_mask = attr_directory;
+};
+
+/// The rank, for read_ahead, of the folder `index` among the subfolders of one at `depth` - 1
+/// of a depth-first walk: deeper folders first, then by their place, which is the walk's order
+/// of the folders it knows of and has not searched yet.
+inline std::uint64_t walk_rank(std::size_t depth, std::size_t index) {
+  constexpr std::uint64_t most = 0xFFFFFFFFu;
+  const std::uint64_t shallowness = most - std::min<std::uint64_t>(depth, most);
+  return shallowness << 32 | std::min<std::uint64_t>(index, most);
+}
+
 /// The DOS file and disk services: directory search, free space, current directory.
 class dos_files {
  public:
@@ -121,12 +138,13 @@ class dos_files {
     return std::nullopt;
   }
 
-  /// A walk's word that it will soon search the folder `folder` (as a search names it) with
-  /// `detail`; of the folders so named and not searched yet, the one of the lowest `rank` comes
-  /// first. Services that can read folders ahead may start on it; others ignore it.
-  virtual void read_ahead(std::string_view folder, find_detail detail, std::uint64_t rank) {
+  /// A walk's word that it will soon search the folder `folder` (as a search names it), and
+  /// go on into the folders below it, as `plan` says; of the folders so named and not searched
+  /// yet, the one of the lowest `rank` (walk_rank) comes first. Services that can read folders
+  /// ahead may start on it and on those below it; others ignore it.
+  virtual void read_ahead(std::string_view folder, const read_plan& plan, std::uint64_t rank) {
     static_cast<void>(folder);
-    static_cast<void>(detail);
+    static_cast<void>(plan);
     static_cast<void>(rank);
   }
 };

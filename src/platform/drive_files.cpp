@@ -162,9 +162,9 @@ std::optional<folder_names> drive_files::name_folder(std::string_view folder) {
   return names;
 }
 
-void drive_files::read_ahead(std::string_view folder, find_detail detail, std::uint64_t rank) {
+void drive_files::read_ahead(std::string_view folder, const read_plan& plan, std::uint64_t rank) {
   const std::optional<place> found = locate(std::string(folder) + "\\*.*");
-  if (found) found->drive->read_ahead(found->folders, detail, rank);
+  if (found) found->drive->read_ahead(found->folders, plan, rank);
 }
 
 std::string drive_files::current_directory() {

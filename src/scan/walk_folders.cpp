@@ -1,7 +1,6 @@
 #include "scan/walk_folders.h"
 
 #include <algorithm>
-#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -24,12 +23,6 @@ void append_name(std::string& path, std::string_view name, char separator) {
 }
 
 }  // namespace
-
-std::uint64_t walk_rank(std::size_t depth, std::size_t index) {
-  constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
-  const std::uint64_t shallowness = most - std::min<std::uint64_t>(depth, most);
-  return shallowness << 32 | std::min<std::uint64_t>(index, most);
-}
 
 std::optional<find_error> walk_folders(
     dos_files& files, const scan_rules& rules, const folder_names& start, const walk_plan& plan,
@@ -65,7 +58,7 @@ std::optional<find_error> walk_folders(
     order(scanned.subfolders);
     for (std::size_t i = 0; i < scanned.subfolders.size(); ++i) {
       child.assign(at.search).append("\\").append(scanned.subfolders[i].entry.name_view());
-      files.read_ahead(child, plan.detail, walk_rank(depth + 1, i));
+      files.read_ahead(child, {plan.detail, plan.entered_mask}, walk_rank(depth + 1, i));
     }
     if (!scanned.entries.empty()) {
       walked_folder folder{at.shown, at.long_path, depth, scanned.entries};

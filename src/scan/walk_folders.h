@@ -42,8 +42,4 @@ std::optional<find_error> walk_folders(
     const std::function<bool(walked_folder&)>& visit,
     const std::function<void(const std::string& dos_path, find_error)>& unreadable);
 
-/// The rank of the folder `index` among the subfolders of one at `depth` - 1, for read_ahead:
-/// deeper folders first, then by their place, which is the order of a depth-first walk.
-std::uint64_t walk_rank(std::size_t depth, std::size_t index);
-
 }  // namespace vux

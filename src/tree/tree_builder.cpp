@@ -60,6 +60,12 @@ std::optional<find_error> walk_tree(dos_files& files, const std::string& start,
   const auto enter = [&] {
     std::optional<std::vector<std::string>> children = subdirectories(files, path, pattern, error);
     if (!children) return false;
+    // The next folders are read ahead while this one's line is written.
+    for (std::size_t i = 0; i < children->size(); ++i) {
+      pattern.assign(path).append("\\").append((*children)[i]);
+      files.read_ahead(pattern, {find_detail::kinds, attr_directory},
+                       walk_rank(levels.size() + 1, i));
+    }
     make_tree_line(path, levels.size(), line);
     add_line(line);
     levels.push_back({std::move(*children), 0, path.size()});

@@ -12,6 +12,7 @@
 #include "platform/dos_drive.h"
 #include "platform/folder_walk.h"
 #include "platform/host/folder_cache.h"
+#include "platform/host/folder_reader.h"
 #include "platform/local_clock.h"
 #include "platform/unique_fd.h"
 
@@ -31,6 +32,9 @@ class host_drive final : public dos_drive {
   find_error open_error() const override { return open_error_; }
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
   const std::string* host_root() const override { return &root_; }
+
+  /// Reads the folder ahead on threads of the drive's own, when its parent has been read.
+  void read_ahead(std::string_view path, const read_plan& plan, std::uint64_t rank) override;
 
   /// The 8.3 names of the folders `host_folders` (host names, one a level) below the root.
   /// Where a folder on the way cannot be read, a name gets the 8.3 name it would have alone
@@ -87,6 +91,7 @@ class host_drive final : public dos_drive {
   int folder_reads_ = 0;
   find_error open_error_ = find_error::path_not_found;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them
+  std::unique_ptr<folder_reader> reader_;   // last: its threads read through the chain's fds
 };
 
 }  // namespace vux
