@@ -110,6 +110,8 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
 
 std::optional<folder_names> drive_files::name_folder(std::string_view folder) {
   int index = -1;
+  // "C:\" names the root as "C:" does.
+  if (folder.size() == 3 && folder.back() == '\\') folder.remove_suffix(1);
   const std::optional<place> found = locate(std::string(folder) + "\\*.*", &index);
   if (!found) return std::nullopt;
   const std::vector<std::string> typed = split_folder_path(found->folders);
