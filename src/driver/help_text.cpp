@@ -99,6 +99,13 @@ const std::array<const char*, linux_help_line_count> linux_help_lines = {
     "           to list or the tree's start cannot be read (missing, an invalid",
     "           drive, no permission), with a line on standard error; 1 when",
     "           memory runs out or standard output cannot be written.",
+    blank,
+    "  FOLDERS : listings across folders, and other forms of a listing:",
+    "   -R    vux -r *.c        every folder below too: a block a folder, each",
+    "                           with its totals, then the totals of all",
+    "   -B    vux -r -b *.c     bare paths, one a line, for scripts: C:\\SRC\\A.C",
+    "                           (with -n the host path); no pause when redirected",
+    "   -W    vux -w            names only, five to a row, [FOLDERS] in brackets",
 };
 
 void print_help(console& con, int page_lines, bool on_linux) {

@@ -55,7 +55,7 @@ done <<'CASES'
 vux -a | -a | -aA -aD -aH -aN -aR -aS -aV +
 vux -aHs | -aHs | -aHs -aHsA -aHsD -aHsN -aHsR -aHsV +
 vux -ahrsvdnA | -ahrsvdnA | -ahrsvdnA +
-vux - | - | --help --version -D -S -a -d -e -h -l -n -p -s -t -v -x
+vux - | - | --help --version -D -S -a -b -d -e -h -l -n -p -r -s -t -v -w -x
 vux -- | -- | --help --version
 vux --v | --v | --version
 vux -S | -S | -S
