@@ -36,10 +36,10 @@ class dos_drive {
   virtual const std::string* host_root() const { return nullptr; }
 
   /// See dos_files::read_ahead: `path` is a folder path.
-  virtual void read_ahead(std::string_view path, const read_plan& plan, std::uint64_t rank) {
+  virtual void read_ahead(std::string_view path, const read_plan& plan, std::string_view place) {
     static_cast<void>(path);
     static_cast<void>(plan);
-    static_cast<void>(rank);
+    static_cast<void>(place);
   }
 };
 

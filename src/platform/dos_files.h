@@ -99,13 +99,12 @@ struct read_plan {
   std::uint8_t entered_mask = attr_directory;
 };
 
-/// The rank, for read_ahead, of the folder `index` among the subfolders of one at `depth` - 1
-/// of a depth-first walk: deeper folders first, then by their place, which is the walk's order
-/// of the folders it knows of and has not searched yet.
-inline std::uint64_t walk_rank(std::size_t depth, std::size_t index) {
-  constexpr std::uint64_t most = 0xFFFFFFFFu;
-  const std::uint64_t shallowness = most - std::min<std::uint64_t>(depth, most);
-  return shallowness << 32 | std::min<std::uint64_t>(index, most);
+/// Makes `place`, the place of a folder in a depth-first walk, that of its subfolder `index`
+/// (from 0, in the walk's order). A place is the index of each folder on the way down, as
+/// bytes that compare, as strings do, in the order the walk reaches the folders.
+inline void append_walk_place(std::string& place, std::size_t index) {
+  const auto at = static_cast<std::uint32_t>(std::min<std::size_t>(index, 0xFFFFFFFFu));
+  for (int shift = 24; shift >= 0; shift -= 8) place += static_cast<char>((at >> shift) & 0xFF);
 }
 
 /// The DOS file and disk services: directory search, free space, current directory.
@@ -140,12 +139,12 @@ class dos_files {
 
   /// A walk's word that it will soon search the folder `folder` (as a search names it), and
   /// go on into the folders below it, as `plan` says; of the folders so named and not searched
-  /// yet, the one of the lowest `rank` (walk_rank) comes first. Services that can read folders
-  /// ahead may start on it and on those below it; others ignore it.
-  virtual void read_ahead(std::string_view folder, const read_plan& plan, std::uint64_t rank) {
+  /// yet, the one of the first `place` (append_walk_place) comes first. Services that can read
+  /// folders ahead may start on it and on those below it; others ignore it.
+  virtual void read_ahead(std::string_view folder, const read_plan& plan, std::string_view place) {
     static_cast<void>(folder);
     static_cast<void>(plan);
-    static_cast<void>(rank);
+    static_cast<void>(place);
   }
 };
 

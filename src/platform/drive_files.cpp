@@ -164,9 +164,10 @@ std::optional<folder_names> drive_files::name_folder(std::string_view folder) {
   return names;
 }
 
-void drive_files::read_ahead(std::string_view folder, const read_plan& plan, std::uint64_t rank) {
+void drive_files::read_ahead(std::string_view folder, const read_plan& plan,
+                             std::string_view walk_place) {
   const std::optional<place> found = locate(std::string(folder) + "\\*.*");
-  if (found) found->drive->read_ahead(found->folders, plan, rank);
+  if (found) found->drive->read_ahead(found->folders, plan, walk_place);
 }
 
 std::string drive_files::current_directory() {

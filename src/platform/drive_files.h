@@ -29,7 +29,8 @@ class drive_files final : public dos_files {
                                                 std::string_view search_dir) override;
   std::string current_directory() override;
   std::optional<folder_names> name_folder(std::string_view folder) override;
-  void read_ahead(std::string_view folder, const read_plan& plan, std::uint64_t rank) override;
+  void read_ahead(std::string_view folder, const read_plan& plan,
+                  std::string_view walk_place) override;
 
  private:
   // Where a path leads; the views are valid until the next call of locate.

@@ -35,6 +35,7 @@ std::optional<find_error> walk_folders(
     std::size_t search_size = 0;
     std::size_t shown_size = 0;
     std::size_t long_size = 0;
+    std::size_t place_size = 0;
   };
   std::vector<level> levels;
   std::unordered_set<folder_key, folder_key_hash> entered;
@@ -46,6 +47,8 @@ std::optional<find_error> walk_folders(
   at.host = start.host;
   scan_rules folder_rules = rules;
   std::string child;
+  std::string place;  // of the folder the walk is in (append_walk_place)
+  std::string child_place;
   bool going = true;
   // Reads the folder `at` names; false when the walk is not to go into it.
   const auto enter = [&](std::size_t depth) -> std::optional<find_error> {
@@ -58,7 +61,9 @@ std::optional<find_error> walk_folders(
     order(scanned.subfolders);
     for (std::size_t i = 0; i < scanned.subfolders.size(); ++i) {
       child.assign(at.search).append("\\").append(scanned.subfolders[i].entry.name_view());
-      files.read_ahead(child, {plan.detail, plan.entered_mask}, walk_rank(depth + 1, i));
+      child_place.assign(place);
+      append_walk_place(child_place, i);
+      files.read_ahead(child, {plan.detail, plan.entered_mask}, child_place);
     }
     if (!scanned.entries.empty()) {
       walked_folder folder{at.shown, at.long_path, depth, scanned.entries};
@@ -76,6 +81,8 @@ std::optional<find_error> walk_folders(
       levels.pop_back();
       continue;
     }
+    place.resize(up.place_size);
+    append_walk_place(place, up.next);
     const listed_entry& sub = up.subfolders[up.next++];
     const std::string_view name = sub.entry.name_view();
     at.search.resize(up.search_size);

@@ -49,13 +49,16 @@ std::optional<find_error> walk_tree(dos_files& files, const std::string& start,
   struct level {
     std::vector<std::string> children;
     std::size_t next = 0;
-    std::size_t path_size = 0;  // of the folder's own path
+    std::size_t path_size = 0;   // of the folder's own path
+    std::size_t place_size = 0;  // of its place in the walk
   };
   std::vector<level> levels;
   // Kept from folder to folder: in a deep tree each is as long as a deep path.
   std::string path = start;
   std::string pattern;
   std::string line;
+  std::string place;  // of the folder the walk is in (append_walk_place)
+  std::string child_place;
   find_error error = find_error::no_more_files;
   const auto enter = [&] {
     std::optional<std::vector<std::string>> children = subdirectories(files, path, pattern, error);
@@ -63,12 +66,13 @@ std::optional<find_error> walk_tree(dos_files& files, const std::string& start,
     // The next folders are read ahead while this one's line is written.
     for (std::size_t i = 0; i < children->size(); ++i) {
       pattern.assign(path).append("\\").append((*children)[i]);
-      files.read_ahead(pattern, {find_detail::kinds, attr_directory},
-                       walk_rank(levels.size() + 1, i));
+      child_place.assign(place);
+      append_walk_place(child_place, i);
+      files.read_ahead(pattern, {find_detail::kinds, attr_directory}, child_place);
     }
     make_tree_line(path, levels.size(), line);
     add_line(line);
-    levels.push_back({std::move(*children), 0, path.size()});
+    levels.push_back({std::move(*children), 0, path.size(), place.size()});
     return true;
   };
   if (!enter()) return error;
@@ -79,6 +83,8 @@ std::optional<find_error> walk_tree(dos_files& files, const std::string& start,
       continue;
     }
     path.resize(at.path_size);
+    place.resize(at.place_size);
+    append_walk_place(place, at.next);
     path.append("\\").append(at.children[at.next++]);
     enter();
   }

@@ -50,11 +50,6 @@ folder_read_ahead read_ahead(int parent, const std::string& name, bool with_stat
   return got;
 }
 
-// The depth of a folder of rank `rank`, as walk_rank made it.
-std::size_t depth_of(std::uint64_t rank) {
-  return static_cast<std::size_t>(0xFFFFFFFFu - (rank >> 32));
-}
-
 }  // namespace
 
 folder_reader::folder_reader(unsigned threads) : most_kept_(folders_per_thread * threads) {
@@ -80,26 +75,26 @@ folder_reader::~folder_reader() {
 }
 
 bool folder_reader::add(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
-                        const read_plan& plan, std::uint64_t rank) {
+                        const read_plan& plan, std::string place) {
   const auto [at, added] = requests_.try_emplace(std::move(key));
   if (!added) return false;
   request& asked = at->second;
   asked.parent = std::move(parent);
   asked.name = std::move(name);
   asked.plan = plan;
-  asked.rank = rank;
-  asked_.emplace(rank, at->first);
+  asked_.emplace(place, at->first);
+  asked.place = std::move(place);
   waiting_.store(asked_.size(), std::memory_order_relaxed);
   return true;
 }
 
 void folder_reader::ask(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
-                        const read_plan& plan, std::uint64_t rank) {
+                        const read_plan& plan, std::string place) {
   if (threads_.empty()) return;
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!add(std::move(key), std::move(parent), std::move(name), plan, rank)) return;
+    if (!add(std::move(key), std::move(parent), std::move(name), plan, std::move(place))) return;
     wake = idle_ > 0 && may_start();
   }
   if (wake) work_.notify_one();
@@ -116,7 +111,7 @@ std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
   request& asked = found->second;
   if (asked.at.load(std::memory_order_relaxed) == request::stage::asked) {
     // Read as quickly by the walk itself as waited for.
-    asked_.erase({asked.rank, found->first});
+    asked_.erase({asked.place, found->first});
     waiting_.store(asked_.size(), std::memory_order_relaxed);
     requests_.erase(found);
     return std::nullopt;
@@ -147,11 +142,10 @@ std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
 }
 
 void folder_reader::ask_below(const std::string& key, const folder_read_ahead& read,
-                              const read_plan& plan, std::uint64_t rank) {
+                              const read_plan& plan, const std::string& place) {
   if (!read.names || !read.readable) return;
   const folder_table& names = *read.names;
   const bool dot_folders = (plan.entered_mask & attr_hidden) != 0;
-  const std::size_t depth = depth_of(rank) + 1;
   std::size_t index = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     // Only what the directory read tells for sure: a folder, and hidden by its dot.
@@ -161,7 +155,9 @@ void folder_reader::ask_below(const std::string& key, const folder_read_ahead& r
     std::string below = key;
     below += '/';
     below += name;
-    add(std::move(below), read.fd, std::string(name), plan, walk_rank(depth, index++));
+    std::string below_place = place;
+    append_walk_place(below_place, index++);
+    add(std::move(below), read.fd, std::string(name), plan, std::move(below_place));
   }
 }
 
@@ -193,13 +189,13 @@ void folder_reader::work() {
     const std::shared_ptr<const unique_fd> parent = std::move(asked.parent);
     const std::string name = asked.name;
     const read_plan plan = asked.plan;
-    const std::uint64_t rank = asked.rank;
+    const std::string place = asked.place;
     lock.unlock();
     folder_read_ahead got =
         read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer);
     lock.lock();
     // The request stays while it is being read: only take erases it, after this.
-    ask_below(key, got, plan, rank);
+    ask_below(key, got, plan, place);
     kept_names_ += got.names ? got.names->size() : 0;
     asked.result = std::move(got);
     asked.at.store(request::stage::read, std::memory_order_release);

@@ -29,7 +29,8 @@ struct folder_read_ahead {
   std::vector<host_status> statuses;          // one a name, when read; else empty
 };
 
-/// Reads the folders a walk names ahead of it, on threads of its own, the lowest rank first:
+/// Reads the folders a walk names ahead of it, on threads of its own, the first in the walk's
+/// order first:
 /// each folder is opened from its parent's descriptor, its names and 8.3 names read, and,
 /// where asked and the folder is not large, the status of each entry; then kept until the
 /// walk takes it. The folders below one read, which the walk will go into by its plan, are
@@ -48,7 +49,7 @@ class folder_reader {
   /// under `key` (its host path from the drive's root), read as `plan` says. A key asked
   /// already is not asked again.
   void ask(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
-           const read_plan& plan, std::uint64_t rank);
+           const read_plan& plan, std::string place);
 
   /// The folder asked under `key`, waiting while a thread reads it; nothing when it was not
   /// asked or no thread has started on it (then it is asked no more), or when it could not be
@@ -64,7 +65,7 @@ class folder_reader {
     std::shared_ptr<const unique_fd> parent;
     std::string name;
     read_plan plan;
-    std::uint64_t rank = 0;
+    std::string place;  // in the walk (append_walk_place)
     enum class stage { asked, reading, read };
     std::atomic<stage> at{stage::asked};
     folder_read_ahead result;
@@ -74,10 +75,10 @@ class folder_reader {
   bool may_start() const;
   // Asks for the folders below the one read under `key` that the walk will go into.
   void ask_below(const std::string& key, const folder_read_ahead& read, const read_plan& plan,
-                 std::uint64_t rank);
+                 const std::string& place);
   // REQUIRES: the lock is held.
   bool add(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
-           const read_plan& plan, std::uint64_t rank);
+           const read_plan& plan, std::string place);
 
   std::mutex mutex_;
   std::condition_variable work_;      // the threads sleep here when there is nothing to read
@@ -85,7 +86,7 @@ class folder_reader {
   const request* awaited_ = nullptr;  // what the walk waits for
   unsigned idle_ = 0;                 // threads waiting for work
   std::unordered_map<std::string, request> requests_;
-  std::set<std::pair<std::uint64_t, std::string>> asked_;  // by rank, not yet started
+  std::set<std::pair<std::string, std::string>> asked_;  // by place, not yet started
   std::atomic<std::size_t> waiting_{0};  // asked and not started: what the idle threads watch
   std::size_t kept_ = 0;                 // folders started and not yet taken
   std::size_t kept_names_ = 0;           // the names of those read

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 
 #include "platform/host/folder_reader.h"
@@ -28,6 +29,13 @@ constexpr walk_bounds remembered{1 << 16};
 constexpr std::size_t open_levels = 8;
 // Threads that read folders ahead of a walk.
 constexpr unsigned read_ahead_threads = 8;
+// A folder whose names take this long to read came from the disk, not from the page cache.
+// Where the folders of a walk come from the cache, reading them on threads costs more in
+// handing them over than it saves; where they come from the disk, the threads keep several
+// reads waiting on it at once. So folders are read ahead once a few of those read come from
+// the disk, and a quarter of them at least.
+constexpr std::chrono::microseconds slow_read{40};
+constexpr int slow_reads_to_read_ahead = 8;
 
 class host_search final : public find_search {
  public:
@@ -242,9 +250,14 @@ host_drive::level& host_drive::open_level(std::size_t at) {
 std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd, std::string_view host_path,
                                                                 bool with_status,
                                                                 const names_read_hook& names_read) {
+  const auto started = std::chrono::steady_clock::now();
   std::shared_ptr<const folder_table> names =
       read_folder(fd, read_buffer_, with_status, names_read);
   ++folder_reads_;
+  if (!reading_ahead_ && std::chrono::steady_clock::now() - started > slow_read) {
+    ++slow_reads_;
+    reading_ahead_ = slow_reads_ >= slow_reads_to_read_ahead && 4 * slow_reads_ >= folder_reads_;
+  }
   if (names) cache_.add(host_path, names);
   return names;
 }
@@ -325,8 +338,8 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
                                        clock_, std::move(statuses), std::move(read_ahead));
 }
 
-void host_drive::read_ahead(std::string_view path, const read_plan& plan, std::uint64_t rank) {
-  if (cpus_ <= 1) return;
+void host_drive::read_ahead(std::string_view path, const read_plan& plan, std::string_view place) {
+  if (cpus_ <= 1 || !reading_ahead_) return;
   const std::size_t cut = path.rfind('\\');
   const std::string_view parent_path = cut == std::string_view::npos ? "" : path.substr(0, cut);
   const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
@@ -342,7 +355,8 @@ void host_drive::read_ahead(std::string_view path, const read_plan& plan, std::u
   std::string key(host_path_at(at));
   if (!key.empty()) key += '/';
   key += names->host_name(*found);
-  reader_->ask(std::move(key), parent.fd, std::string(names->host_name(*found)), plan, rank);
+  reader_->ask(std::move(key), parent.fd, std::string(names->host_name(*found)), plan,
+               std::string(place));
 }
 
 std::optional<disk_space> host_drive::free_space(std::span<const std::string> folders) {

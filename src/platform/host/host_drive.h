@@ -33,8 +33,9 @@ class host_drive final : public dos_drive {
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
   const std::string* host_root() const override { return &root_; }
 
-  /// Reads the folder ahead on threads of the drive's own, when its parent has been read.
-  void read_ahead(std::string_view path, const read_plan& plan, std::uint64_t rank) override;
+  /// Reads the folder ahead on threads of the drive's own, when its parent has been read and
+  /// the folders read so far came from the disk rather than from the page cache.
+  void read_ahead(std::string_view path, const read_plan& plan, std::string_view place) override;
 
   /// The 8.3 names of the folders `host_folders` (host names, one a level) below the root.
   /// Where a folder on the way cannot be read, a name gets the 8.3 name it would have alone
@@ -89,6 +90,8 @@ class host_drive final : public dos_drive {
   walk walk_;
   std::string host_path_;  // of the chain's deepest folder, host names joined by "/"
   int folder_reads_ = 0;
+  int slow_reads_ = 0;          // of the folders read, those that came from the disk
+  bool reading_ahead_ = false;  // folders come from the disk: the hints are taken
   find_error open_error_ = find_error::path_not_found;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them
   std::unique_ptr<folder_reader> reader_;   // last: its threads read through the chain's fds

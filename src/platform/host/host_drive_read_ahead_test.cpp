@@ -52,7 +52,9 @@ TEST(host_drive_read_ahead, folders_read_ahead_are_searched_as_without) {
     const read_plan plan{detail, attr_directory};
     std::size_t index = 0;
     for (const char* name : {"FOLDER~1", "FOLDER~2", "FOLDER~3", "FOLDER~4", "LOCKED"}) {
-      ahead->read_ahead(name, plan, walk_rank(1, index++));
+      std::string place;
+      append_walk_place(place, index++);
+      ahead->read_ahead(name, plan, place);
     }
     EXPECT_EQ(top, searched(*plain, "", detail));
     for (const std::string& folder : folders) {
@@ -76,11 +78,13 @@ TEST(host_drive_read_ahead, a_reader_left_with_folders_asked_ends_cleanly) {
   auto root = std::make_shared<const unique_fd>(::open(t.path().c_str(), O_RDONLY | O_DIRECTORY));
   folder_reader reader(4);
   for (int i = 0; i < 300; ++i) {
+    std::string place;
+    append_walk_place(place, static_cast<std::size_t>(i));
     reader.ask("f" + std::to_string(i), root, "f" + std::to_string(i),
-               {find_detail::full, attr_directory}, walk_rank(1, static_cast<std::size_t>(i)));
+               {find_detail::full, attr_directory}, place);
   }
   // Asked twice is asked once; what was read is there, below folders too.
-  reader.ask("f0", root, "f0", {find_detail::full, attr_directory}, 0);
+  reader.ask("f0", root, "f0", {find_detail::full, attr_directory}, "");
   const std::optional<folder_read_ahead> first = reader.take("f0");
   if (first) {
     ASSERT_TRUE(first->names);
