@@ -12,7 +12,7 @@
 namespace vux {
 namespace {
 
-constexpr std::size_t folders_per_thread = 32;
+constexpr std::size_t folders_per_thread = 64;
 constexpr std::size_t most_kept_names = 1 << 20;
 // A folder is read in some microseconds: waiting for one by spinning costs less than sleeping
 // and being woken, for about this many turns (some tens of microseconds each thousand).
@@ -95,13 +95,19 @@ void folder_reader::ask(std::string key, std::shared_ptr<const unique_fd> parent
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!add(std::move(key), std::move(parent), std::move(name), plan, std::move(place))) return;
-    wake = idle_ > 0 && may_start();
+    wake = idle_ > 0 && may_wake();
   }
   if (wake) work_.notify_one();
 }
 
 bool folder_reader::may_start() const {
   return !asked_.empty() && kept_ < most_kept_ && kept_names_ < most_kept_names;
+}
+
+// A thread that sleeps because the walk has not taken what was read sleeps on until it has
+// taken half, so that the walk wakes the threads now and then, not for every folder it takes.
+bool folder_reader::may_wake() const {
+  return !asked_.empty() && kept_ <= most_kept_ / 2 && kept_names_ <= most_kept_names / 2;
 }
 
 std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
@@ -134,9 +140,9 @@ std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
   --kept_;
   kept_names_ -= got.names ? got.names->size() : 0;
   requests_.erase(found);
-  const bool wake = idle_ > 0 && may_start();
+  const bool wake = idle_ > 0 && may_wake();
   lock.unlock();
-  if (wake) work_.notify_one();
+  if (wake) work_.notify_all();
   if (!got.fd) return std::nullopt;
   return got;
 }
@@ -173,9 +179,9 @@ void folder_reader::work() {
       }
       lock.lock();
     }
-    while (!stop_ && !may_start()) {
+    if (!stop_ && !may_start()) {
       ++idle_;
-      work_.wait(lock);
+      work_.wait(lock, [this] { return stop_ || may_wake(); });
       --idle_;
     }
     if (stop_) return;
@@ -200,7 +206,7 @@ void folder_reader::work() {
     asked.result = std::move(got);
     asked.at.store(request::stage::read, std::memory_order_release);
     if (awaited_ == &asked) read_.notify_one();
-    if (idle_ > 0 && may_start()) work_.notify_one();
+    if (idle_ > 0 && may_wake()) work_.notify_one();
   }
 }
 

@@ -73,6 +73,7 @@ class folder_reader {
 
   void work();
   bool may_start() const;
+  bool may_wake() const;
   // Asks for the folders below the one read under `key` that the walk will go into.
   void ask_below(const std::string& key, const folder_read_ahead& read, const read_plan& plan,
                  const std::string& place);
