@@ -9,6 +9,7 @@
 #   taskset -c 0,1 bench/run.sh     # as on a machine of two cores
 #
 # BENCH_FLAT: sizes of the flat folders (0: none); BENCH_TREE: folders in the tree (0: none);
+# BENCH_WALK: folders of the tree that -r and -b walk, ten files in each (0: none);
 # BENCH_FAT=0 leaves out the FAT images; BENCH_BIG_FAT=0 the sparse 30 GiB FAT32 image;
 # BENCH_COLD=0 the rows with the page cache dropped before every run (100,000 files and the
 # tree; they need root); BENCH_RUNS: timed rounds after a warm-up round (six times as many for
@@ -19,6 +20,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 flat_sizes=${BENCH_FLAT:-"1000 10000 100000 1000000"}
 [ "$flat_sizes" = 0 ] && flat_sizes=""
 tree_size=${BENCH_TREE:-20000}
+walk_size=${BENCH_WALK:-20000}
 with_fat=${BENCH_FAT:-1}
 with_big_fat=${BENCH_BIG_FAT:-1}
 with_cold=${BENCH_COLD:-1}
@@ -29,7 +31,7 @@ cores=$(nproc)
 # As many threads as vux reads a large folder's statuses with: the parallel floor's.
 threads=$((cores < 8 ? cores : 8))
 
-"$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree
+"$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree fd-find
 
 build="$repo/build-bench"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVUX_TESTS=OFF -DVUX_SANITIZE=OFF \
@@ -152,6 +154,32 @@ if [ "$tree_size" -gt 0 ]; then
     echo "timing the tree, cold" >&2
     VUX_DRIVE_D=$dir cold=1 time_group "$cold_runs" "tree $tree_size, cold" 1 "${args[@]}"
   fi
+fi
+
+# The walks across folders: every entry with its status (-r against ls -lR and find -ls), and
+# bare paths by a pattern (-r -b against find -name and fd), on a tree of folders with ten files
+# each, a fifth of them .txt. The floors walk it and stat every entry, or walk it alone.
+if [ "$walk_size" -gt 0 ]; then
+  dir="$work/walk"
+  echo "making a tree of $walk_size folders of ten files" >&2
+  "$build/make_fixture" ftree "$dir" "$walk_size" 10
+  listed=(floor "$build/floor tree $dir" "floor, $threads threads" "$build/floor ptree $dir $threads"
+          "vux -r" "$vux -r -l1000000 D:")
+  bare=(floor "$build/floor dtree $dir" "floor, $threads threads" "$build/floor pdtree $dir $threads"
+        "vux -r -b *.txt" "$vux -r -b *.txt D:")
+  if [ "$with_peers" = 1 ]; then
+    listed+=("ls -lR" "ls -lR $dir" "find -ls" "find $dir -ls")
+    bare+=("find -name *.txt" "find $dir -name *.txt" "fd -g *.txt" "fdfind -g *.txt $dir")
+  fi
+  echo "timing the walks" >&2
+  VUX_DRIVE_D=$dir time_group "$runs" "walk $walk_size, all" 1 "${listed[@]}"
+  VUX_DRIVE_D=$dir time_group "$runs" "walk $walk_size, *.txt" 1 "${bare[@]}"
+  if can_drop_caches; then
+    echo "timing the walks, cold" >&2
+    VUX_DRIVE_D=$dir cold=1 time_group "$cold_runs" "walk $walk_size, all, cold" 1 "${listed[@]}"
+    VUX_DRIVE_D=$dir cold=1 time_group "$cold_runs" "walk $walk_size, *.txt, cold" 1 "${bare[@]}"
+  fi
+  rm -rf "$dir"
 fi
 
 if [ "$with_fat" = 1 ]; then

@@ -44,6 +44,9 @@ class host_drive final : public dos_drive {
 
   const std::string& root() const { return root_; }
 
+  /// Takes every hint from now on, wherever the folders come from.
+  void read_ahead_always() { reading_ahead_ = true; }
+
   /// How many folders have been read so far.
   int folder_reads() const { return folder_reads_; }
 

@@ -47,6 +47,7 @@ TEST(host_drive_read_ahead, folders_read_ahead_are_searched_as_without) {
     const std::unique_ptr<host_drive> plain = host_drive::open(t.path());
     const std::unique_ptr<host_drive> ahead = host_drive::open(t.path());
     ASSERT_TRUE(plain && ahead);
+    ahead->read_ahead_always();
     // The root's children are named; those below them are read because their parents were.
     const std::vector<std::string> top = searched(*ahead, "", detail);
     const read_plan plan{detail, attr_directory};
