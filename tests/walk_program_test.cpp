@@ -284,6 +284,10 @@ TEST_F(walk_tree, bare_output_is_paths_alone) {
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_EQ(missing.output, "");
   EXPECT_EQ(missing.errors, "vux: NOPE: path not found\n");
+  const program_result no_host_folder = run({"-b", "-r", root_ / "nope/"});
+  EXPECT_EQ(no_host_folder.exit_code, 2);
+  EXPECT_EQ(no_host_folder.output, "");
+  EXPECT_EQ(no_host_folder.errors, "vux: " + root_ / "nope/: path not found\n");
 }
 
 TEST(wide_program, names_go_across_five_to_a_row) {

@@ -107,7 +107,11 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
   listing_target target = listing_target_for(settings, os.files, os.paths);
   scan_rules& rules = target.rules;
   if (settings.view_mode && !bare_redirected) io.screen_attr = probe_screen_attr(scr);
-  if (target.failure) return report_failure(os.con, *target.failure, settings.tree_mode);
+  if (target.failure) {
+    // Bare paths are paths alone: the message says what went wrong.
+    if (settings.bare && !settings.tree_mode) target.failure->of_folder = false;
+    return report_failure(os.con, *target.failure, settings.tree_mode);
+  }
   if (settings.tree_mode) {
     if (target.no_tree_root) {
       return report_failure(os.con, target_failure(target, "", find_error::path_not_found, true),
