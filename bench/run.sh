@@ -166,7 +166,7 @@ if [ "$walk_size" -gt 0 ]; then
   listed=(floor "$build/floor tree $dir" "floor, $threads threads" "$build/floor ptree $dir $threads"
           "vux -r" "$vux -r -l1000000 D:")
   bare=(floor "$build/floor dtree $dir" "floor, $threads threads" "$build/floor pdtree $dir $threads"
-        "vux -r -b *.txt" "$vux -r -b *.txt D:")
+        "vux -r -b *.txt" "$vux -r -b D:\\*.txt")
   if [ "$with_peers" = 1 ]; then
     listed+=("ls -lR" "ls -lR $dir" "find -ls" "find $dir -ls")
     bare+=("find -name *.txt" "find $dir -name *.txt" "fd -g *.txt" "fdfind -g *.txt $dir")

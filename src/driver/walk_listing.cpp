@@ -69,6 +69,7 @@ int list_across_folders(platform& os, page_io& io, const run_settings& settings,
   plan.long_names = settings.long_names;
   plan.entered_mask = entered_folder_mask(target.rules.attrs);
   plan.recursive = settings.recursive;
+  plan.by_name = settings.sort.key == sort_key::name;
   bool unreadable_below = false;
   const auto unreadable = [&](const std::string& dos_path, find_error error) {
     os.con.write_error(unreadable_folder_message(dos_path, error));

@@ -97,6 +97,7 @@ struct folder_names {
 struct read_plan {
   find_detail detail = find_detail::full;
   std::uint8_t entered_mask = attr_directory;
+  bool by_name = false;  // subfolders walked in the order of their 8.3 names, else as listed
 };
 
 /// Makes `place`, the place of a folder in a depth-first walk, that of its subfolder `index`

@@ -63,7 +63,7 @@ std::optional<find_error> walk_folders(
       child.assign(at.search).append("\\").append(scanned.subfolders[i].entry.name_view());
       child_place.assign(place);
       append_walk_place(child_place, i);
-      files.read_ahead(child, {plan.detail, plan.entered_mask}, child_place);
+      files.read_ahead(child, {plan.detail, plan.entered_mask, plan.by_name}, child_place);
     }
     if (!scanned.entries.empty()) {
       walked_folder folder{at.shown, at.long_path, depth, scanned.entries};

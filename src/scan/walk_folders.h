@@ -26,6 +26,7 @@ struct walk_plan {
   bool long_names = false;                     // keep each entry's long name, and long paths
   std::uint8_t entered_mask = attr_directory;  // entered_folder_mask
   bool recursive = true;                       // false: the start folder alone
+  bool by_name = false;  // `order` puts folders by their 8.3 names, which a drive may know too
 };
 
 /// Walks the folder `start` and every folder below it, depth first, each folder's subfolders

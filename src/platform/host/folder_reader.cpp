@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <system_error>
@@ -152,18 +153,27 @@ void folder_reader::ask_below(const std::string& key, const folder_read_ahead& r
   if (!read.names || !read.readable) return;
   const folder_table& names = *read.names;
   const bool dot_folders = (plan.entered_mask & attr_hidden) != 0;
-  std::size_t index = 0;
+  // The folders the walk goes into, in the order it will: only what the directory read tells
+  // for sure, a folder, and hidden by its dot.
+  std::vector<std::size_t> below;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    // Only what the directory read tells for sure: a folder, and hidden by its dot.
     if (names.type(i) != DT_DIR || names.short_name_of(i).empty()) continue;
-    const std::string_view name = names.host_name(i);
-    if (name[0] == '.' && !dot_folders) continue;
-    std::string below = key;
-    below += '/';
-    below += name;
+    if (names.host_name(i)[0] == '.' && !dot_folders) continue;
+    below.push_back(i);
+  }
+  if (plan.by_name) {
+    std::sort(below.begin(), below.end(), [&names](std::size_t a, std::size_t b) {
+      return names.short_name_of(a) < names.short_name_of(b);
+    });
+  }
+  for (std::size_t index = 0; index < below.size(); ++index) {
+    const std::string_view name = names.host_name(below[index]);
+    std::string below_key = key;
+    below_key += '/';
+    below_key += name;
     std::string below_place = place;
-    append_walk_place(below_place, index++);
-    add(std::move(below), read.fd, std::string(name), plan, std::move(below_place));
+    append_walk_place(below_place, index);
+    add(std::move(below_key), read.fd, std::string(name), plan, std::move(below_place));
   }
 }
 

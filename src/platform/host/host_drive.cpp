@@ -30,10 +30,10 @@ constexpr std::size_t open_levels = 8;
 // Threads that read folders ahead of a walk.
 constexpr unsigned read_ahead_threads = 8;
 // A folder whose names take this long to read came from the disk, not from the page cache.
-// Where the folders of a walk come from the cache, reading them on threads costs more in
-// handing them over than it saves; where they come from the disk, the threads keep several
-// reads waiting on it at once. So folders are read ahead once a few of those read come from
-// the disk, and a quarter of them at least.
+// Where a walk of names alone finds its folders in the cache, reading them on threads costs
+// more in handing them over than it saves; where they come from the disk, the threads keep
+// several reads waiting on it at once. So such a walk's folders are read ahead once a few of
+// those read come from the disk, and a quarter of them at least.
 constexpr std::chrono::microseconds slow_read{40};
 constexpr int slow_reads_to_read_ahead = 8;
 
@@ -339,7 +339,9 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
 }
 
 void host_drive::read_ahead(std::string_view path, const read_plan& plan, std::string_view place) {
-  if (cpus_ <= 1 || !reading_ahead_) return;
+  // A walk that reads each entry's status has work enough in each folder for the threads;
+  // one of names alone has, where they come from the disk.
+  if (cpus_ <= 1 || (!reading_ahead_ && plan.detail != find_detail::full)) return;
   const std::size_t cut = path.rfind('\\');
   const std::string_view parent_path = cut == std::string_view::npos ? "" : path.substr(0, cut);
   const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);

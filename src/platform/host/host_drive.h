@@ -33,8 +33,9 @@ class host_drive final : public dos_drive {
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
   const std::string* host_root() const override { return &root_; }
 
-  /// Reads the folder ahead on threads of the drive's own, when its parent has been read and
-  /// the folders read so far came from the disk rather than from the page cache.
+  /// Reads the folder ahead on threads of the drive's own, when its parent has been read: for
+  /// a walk that reads each entry's status, always; for one of names alone, once the folders
+  /// read so far come from the disk rather than from the page cache.
   void read_ahead(std::string_view path, const read_plan& plan, std::string_view place) override;
 
   /// The 8.3 names of the folders `host_folders` (host names, one a level) below the root.
