@@ -37,8 +37,11 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"disk/containers", {"platform", "disk/source"}},
     {"disk/fat", {"platform", "disk/source"}},
     {"disk/iso", {"platform", "disk/source"}},
+    {"disk/cd", {"platform", "disk/source"}},
+    {"disk/archive", {"platform", "disk/source"}},
     {"disk/images",
-     {"platform", "disk/source", "disk/partitions", "disk/containers", "disk/fat", "disk/iso"}},
+     {"platform", "disk/source", "disk/partitions", "disk/containers", "disk/fat", "disk/iso",
+      "disk/cd", "disk/archive"}},
 };
 
 struct include_line {
