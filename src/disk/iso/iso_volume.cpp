@@ -62,6 +62,8 @@ std::string primary_form(std::string_view name) {
 struct iso_volume::raw_record {
   iso_record record;
   std::string rock_ridge;
+  std::optional<std::uint32_t> child_link;
+  bool relocated = false;
 };
 
 std::unique_ptr<iso_volume> iso_volume::open(std::unique_ptr<byte_source> image) {
@@ -133,7 +135,7 @@ std::vector<iso_volume::raw_record> iso_volume::read_records(std::uint32_t exten
           decode_iso_record(std::span<const std::uint8_t>(sector).subspan(at), length);
       if (!record) return records;  // a damaged record ends the directory
       at += length;
-      raw_record raw{std::move(*record), {}};
+      raw_record raw{std::move(*record), {}, std::nullopt, false};
       if (rock_ridge && rock_ridge_skip_ && raw.record.system_use.size() > *rock_ridge_skip_) {
         rock_ridge_name name;
         std::optional<su_continuation> next;
@@ -149,6 +151,8 @@ std::vector<iso_volume::raw_record> iso_volume::read_records(std::uint32_t exten
               std::span<const std::uint8_t>(more).subspan(area.offset, area.length), name, next);
         }
         if (!name.dot && acceptable_long_name(name.name)) raw.rock_ridge = std::move(name.name);
+        raw.child_link = name.child_link;
+        raw.relocated = name.relocated;
       }
       raw.record.system_use = {};
       records.push_back(std::move(raw));
@@ -163,7 +167,21 @@ std::vector<iso_entry> iso_volume::list(const iso_directory& directory) const {
   bool joining = false;  // the last entry's extent asked for another of the same name
   std::string joining_name;
   for (raw_record& raw : read_records(directory.extent, directory.size, true)) {
-    const iso_record& r = raw.record;
+    iso_record& r = raw.record;
+    // Rock Ridge puts a relocated folder back where its placeholder stands, and leaves out
+    // its copy among the relocated ones, and their folder when it holds nothing else.
+    const bool dot_record = r.name.size() == 1 && static_cast<unsigned char>(r.name[0]) <= 1;
+    if (!dot_record && raw.relocated) continue;
+    if (!dot_record && raw.child_link) {
+      const std::optional<std::uint32_t> size = relocated_size(*raw.child_link);
+      if (!size) continue;
+      r.extent = *raw.child_link;
+      r.size = *size;
+      r.flags = static_cast<std::uint8_t>((r.flags & ~iso_flag_multi_extent) | iso_flag_directory);
+    }
+    if (is_root && !dot_record && (r.flags & iso_flag_directory) != 0 && holds_relocated_only(r)) {
+      continue;
+    }
     if (joining && r.name == joining_name) {
       entries.back().size += r.size;
       joining = (r.flags & iso_flag_multi_extent) != 0;
@@ -191,6 +209,27 @@ std::vector<iso_entry> iso_volume::list(const iso_directory& directory) const {
   }
   if (directory.joliet_extent != 0) add_joliet_names(directory, entries);
   return entries;
+}
+
+std::optional<std::uint32_t> iso_volume::relocated_size(std::uint32_t extent) const {
+  sector_buffer sector{};
+  std::size_t length = 0;
+  if (!sectors_.read(extent, sector)) return std::nullopt;
+  const std::optional<iso_record> dot = decode_iso_record(sector, length);
+  if (!dot || dot->extent != extent || (dot->flags & iso_flag_directory) == 0) return std::nullopt;
+  return dot->size;
+}
+
+bool iso_volume::holds_relocated_only(const iso_record& folder) const {
+  if (!rock_ridge_skip_ || iso_dos_name(folder.name) != "RR_MOVED") return false;
+  bool any = false;
+  for (const raw_record& raw : read_records(folder.extent, folder.size, true)) {
+    const std::string& name = raw.record.name;
+    if (name.size() == 1 && static_cast<unsigned char>(name[0]) <= 1) continue;
+    if (!raw.relocated) return false;
+    any = true;
+  }
+  return any;
 }
 
 void iso_volume::add_joliet_names(const iso_directory& directory,
