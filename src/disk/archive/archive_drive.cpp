@@ -111,7 +111,9 @@ archive_tree archive_tree::of(const std::vector<archive_item>& items) {
 }
 
 archive_drive::archive_drive(archive_tree tree, std::uint64_t archive_size)
-    : tree_(std::move(tree)), archive_size_(archive_size), walk_(folder_node{0, nullptr}, {}, kept) {}
+    : tree_(std::move(tree)),
+      archive_size_(archive_size),
+      walk_(folder_node{0, nullptr}, {}, kept) {}
 
 std::shared_ptr<const archive_drive::folder> archive_drive::listed(folder_node& at) {
   if (at.listed) return at.listed;

@@ -25,7 +25,7 @@ struct archive_tree {
     bool read_only = false;
     std::uint64_t size = 0;
     std::int64_t mtime = 0;
-    std::optional<std::size_t> item;     // the archive's item; nothing for an implied folder
+    std::optional<std::size_t> item;      // the archive's item; nothing for an implied folder
     std::vector<std::uint32_t> children;  // of a folder, in the archive's order
   };
   std::vector<node> nodes;  // the root first

@@ -33,8 +33,8 @@ class track_sectors final : public byte_source {
     while (!out.empty()) {
       const std::uint64_t sector = offset / user_bytes;
       const std::uint64_t within = offset % user_bytes;
-      const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(
-          user_bytes - within, out.size()));
+      const auto piece =
+          static_cast<std::size_t>(std::min<std::uint64_t>(user_bytes - within, out.size()));
       if (!file_->read(offset_ + sector * layout_.size + layout_.data_at + within,
                        out.first(piece))) {
         return false;

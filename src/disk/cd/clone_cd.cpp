@@ -64,7 +64,7 @@ bool looks_like_clone_cd(std::string_view text) {
 }
 
 cd_sheet_result read_clone_cd(std::string_view text) {
-  std::map<std::string, toc_entry> entries;  // by section name
+  std::map<std::string, toc_entry> entries;    // by section name
   std::map<std::int64_t, std::int64_t> modes;  // [TRACK n] MODE=
   std::string section;
   bool scrambled = false;
@@ -116,9 +116,11 @@ cd_sheet_result read_clone_cd(std::string_view text) {
     const auto after = std::next(t);
     const std::optional<std::int64_t> last = after != tracks.end() ? after->second.first : end;
     if (first < 0 || (last && *last < first)) return {std::nullopt, damaged};
-    cd_data_track track{{}, static_cast<std::uint64_t>(first) * 2352, std::nullopt,
-                        mode != modes.end() && mode->second == 2 ? cd_raw_mode2_sectors
-                                                                 : cd_raw_mode1_sectors};
+    cd_data_track track{
+        {},
+        static_cast<std::uint64_t>(first) * 2352,
+        std::nullopt,
+        mode != modes.end() && mode->second == 2 ? cd_raw_mode2_sectors : cd_raw_mode1_sectors};
     if (last) track.sectors = static_cast<std::uint64_t>(*last - first);
     return {track, {}};
   }

@@ -58,8 +58,8 @@ bool looks_like_cue_sheet(std::string_view text) {
     if (first) {
       first = false;
       bool opens = false;
-      for (const char* k : {"REM", "FILE", "CATALOG", "TITLE", "PERFORMER", "SONGWRITER",
-                            "CDTEXTFILE"}) {
+      for (const char* k :
+           {"REM", "FILE", "CATALOG", "TITLE", "PERFORMER", "SONGWRITER", "CDTEXTFILE"}) {
         opens = opens || is_keyword(key, k);
       }
       if (!opens) return false;

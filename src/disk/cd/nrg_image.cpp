@@ -38,7 +38,8 @@ std::optional<cd_sector_layout> layout_of(std::uint32_t mode, std::uint32_t size
   if (!data) return std::nullopt;
   if (size == 2048) return cd_cooked_sectors;
   if (size == 2336) return cd_mode2_2336_sectors;
-  if (size == 2352) return mode == 0x06 || mode == 0x03 ? cd_raw_mode2_sectors : cd_raw_mode1_sectors;
+  if (size == 2352)
+    return mode == 0x06 || mode == 0x03 ? cd_raw_mode2_sectors : cd_raw_mode1_sectors;
   return std::nullopt;
 }
 

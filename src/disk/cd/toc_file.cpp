@@ -40,8 +40,8 @@ std::optional<std::vector<toc_word>> toc_words(std::string_view text) {
       words.push_back(std::move(word));
     } else {
       toc_word word;
-      while (at < text.size() && std::string_view(" \t\r\n{}\",").find(text[at]) ==
-                                     std::string_view::npos) {
+      while (at < text.size() &&
+             std::string_view(" \t\r\n{}\",").find(text[at]) == std::string_view::npos) {
         word.text += text[at++];
       }
       words.push_back(std::move(word));
@@ -114,10 +114,10 @@ cd_sheet_result read_toc_file(std::string_view text) {
   if (!parsed) return {std::nullopt, damaged};
   const std::vector<toc_word>& w = *parsed;
   bool any_track = false;
-  const toc_mode* mode = nullptr;       // of the track being read
-  std::uint64_t before_file = 0;        // its frames before its file (ZERO, SILENCE)
-  std::optional<cd_data_track> track;   // the data track once its file is named
-  std::optional<std::uint64_t> start;   // its START
+  const toc_mode* mode = nullptr;      // of the track being read
+  std::uint64_t before_file = 0;       // its frames before its file (ZERO, SILENCE)
+  std::optional<cd_data_track> track;  // the data track once its file is named
+  std::optional<std::uint64_t> start;  // its START
   std::size_t at = 0;
   const auto next = [&]() -> const toc_word* { return at < w.size() ? &w[at++] : nullptr; };
   const auto finish = [&]() -> cd_sheet_result {

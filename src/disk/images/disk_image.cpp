@@ -60,8 +60,7 @@ opened<byte_source> open_disk_within(std::unique_ptr<byte_source> file, const im
       file.reset();
       return open_disk_within(std::move(unpacked.value), files, unpackings + 1);
     }
-    case disk_format::archive:
-      return {nullptr, "an archive, which holds files but no one disk"};
+    case disk_format::archive: return {nullptr, "an archive, which holds files but no one disk"};
   }
   return {nullptr, {}};
 }

@@ -31,7 +31,7 @@ disk_format format_of(const byte_source& file);
 /// Where the files that an image names besides itself are looked for: beside it, by the last
 /// part of the names it records.
 struct image_files {
-  std::string path;     // the image's own: containers look in its folder
+  std::string path;      // the image's own: containers look in its folder
   beside_opener beside;  // a bare name beside the image
 };
 

@@ -14,7 +14,8 @@ namespace vux {
 namespace {
 
 std::vector<std::uint8_t> head_of(const byte_source& file) {
-  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), 16)));
+  std::vector<std::uint8_t> head(
+      static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), 16)));
   if (!file.read(0, head)) head.clear();
   return head;
 }

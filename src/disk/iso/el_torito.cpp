@@ -27,7 +27,8 @@ std::optional<boot_image_place> read_boot_catalog(std::span<const std::uint8_t> 
     return std::nullopt;
   }
   std::uint16_t sum = 0;
-  for (std::size_t at = 0; at < 32; at += 2) sum = static_cast<std::uint16_t>(sum + read_le16(catalog, at));
+  for (std::size_t at = 0; at < 32; at += 2)
+    sum = static_cast<std::uint16_t>(sum + read_le16(catalog, at));
   if (sum != 0) return std::nullopt;
   const std::span<const std::uint8_t> entry = catalog.subspan(32, 32);
   if (entry[0] != 0x88 && entry[0] != 0x00) return std::nullopt;

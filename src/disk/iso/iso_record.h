@@ -44,8 +44,9 @@ std::string iso_dos_name(const std::string& stored);
 std::string joliet_name(const std::string& stored);
 
 /// The Rock Ridge name in a system use area (NM entries, joined), after `skip` bytes; empty
-/// when it has none; and its CL and RE entries. Continuation areas are not followed here: `continuation` gives where
-/// one lies (sector, offset, length), for the caller to read and hand back in.
+/// when it has none; and its CL and RE entries. Continuation areas are not followed here:
+/// `continuation` gives where one lies (sector, offset, length), for the caller to read and hand
+/// back in.
 struct su_continuation {
   std::uint32_t sector = 0;
   std::uint32_t offset = 0;

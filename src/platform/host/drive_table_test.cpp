@@ -93,8 +93,8 @@ TEST(drive_table, images_are_opened_when_first_used_with_the_part_their_mapping_
     char letter;
     const char* opened;  // nothing: the drive is invalid without an image
   } cases[] = {
-      {'D', "disk.img"}, {'E', "disk.img@5"}, {'F', "disk.img@255"}, {'G', nullptr},
-      {'H', nullptr},    {'I', nullptr},      {'J', "odd@5"},        {'K', "disk.img@boot"},
+      {'D', "disk.img"},        {'E', "disk.img@5"}, {'F', "disk.img@255"}, {'G', nullptr},
+      {'H', nullptr},           {'I', nullptr},      {'J', "odd@5"},        {'K', "disk.img@boot"},
       {'L', "disk.img@boot@2"}, {'M', nullptr},
   };
   for (const auto& c : cases) {
