@@ -420,7 +420,8 @@ TEST(fat_image_program, a_dos_1_floppy_without_a_parameter_block_lists_as_it_did
              " /etc/hostname ::SUB/HOST.TXT && mcopy -i " + shell_quote(image) +
              " /etc/hostname ::ROOT.TXT");
     std::vector<std::string> before;
-    for (const char* path : {"A:", "A:\\SUB\\"}) before.push_back(run_on_image(image, {"-p", "-aN", path}).output);
+    for (const char* path : {"A:", "A:\\SUB\\"})
+      before.push_back(run_on_image(image, {"-p", "-aN", path}).output);
     testing::write_bytes(image, 3, std::vector<std::uint8_t>(59, 0));
     testing::write_bytes(image, 510, {0, 0});
     std::size_t i = 0;
@@ -431,8 +432,8 @@ TEST(fat_image_program, a_dos_1_floppy_without_a_parameter_block_lists_as_it_did
     }
     // A size that names no DOS floppy, or a FAT that does not start as one.
     testing::write_bytes(image, 513, {0x00});
-    EXPECT_EQ(run_on_image(image, {"A:"}).errors,
-              "vux: A: " + image + ": it holds no FAT volume\n") << f.kilobytes;
+    EXPECT_EQ(run_on_image(image, {"A:"}).errors, "vux: A: " + image + ": it holds no FAT volume\n")
+        << f.kilobytes;
   }
 }
 

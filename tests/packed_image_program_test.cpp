@@ -3,7 +3,6 @@
 // archive of a folder are drives of their own, whose names, sizes and dates must be what
 // unzip and 7-Zip list; and an image inside an archive opens as the image does.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -84,8 +83,7 @@ class packed_images : public ::testing::Test {
 };
 
 scratch_folder* packed_images::folder_ = nullptr;
-std::string packed_images::disk_, packed_images::tree_, packed_images::zip_,
-    packed_images::seven_;
+std::string packed_images::disk_, packed_images::tree_, packed_images::zip_, packed_images::seven_;
 
 TEST_F(packed_images, a_compressed_image_lists_as_the_image_itself) {
   const std::string iso = folder_->file("cd.iso");
@@ -169,7 +167,7 @@ archive_listing vux_listing(const std::string& archive, const std::string& path)
     if (shown.name == "." || shown.name == "..") continue;
     // The long name follows where it is not the 8.3 name itself.
     const std::string name = line.size() > 40 ? line.substr(40) : shown.name;
-    out[name] = {shown.size, 2000 + shown.year % 100, shown.month, shown.day, shown.hour,
+    out[name] = {shown.size,  2000 + shown.year % 100, shown.month, shown.day, shown.hour,
                  shown.minute};
   }
   return out;
@@ -199,8 +197,8 @@ TEST_F(packed_images, an_archive_is_a_drive_of_the_folder_it_holds) {
         const auto expected = items.find(name);
         ASSERT_NE(expected, items.end()) << path << ": " << name;
         const archived& e = expected->second;
-        EXPECT_EQ(std::vector<long long>({item.size, item.year, item.month, item.day, item.hour,
-                                          item.minute}),
+        EXPECT_EQ(std::vector<long long>(
+                      {item.size, item.year, item.month, item.day, item.hour, item.minute}),
                   std::vector<long long>({e.size, e.year, e.month, e.day, e.hour, e.minute}))
             << path << ": " << name;
       }

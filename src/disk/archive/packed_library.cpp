@@ -75,7 +75,7 @@ std::string encrypted(packed_kind kind) {
   return "an encrypted " + std::string(packed_name(kind)) + " archive, which vux does not read";
 }
 
-// Why the last call on `a` failed.
+// Why the last call on `a`, opened, failed.
 std::string failure(struct archive* a, packed_kind kind) {
   return archive_read_has_encrypted_entries(a) > 0 ? encrypted(kind) : damaged(kind);
 }
@@ -107,7 +107,9 @@ opened_reader open_reader(source_cursor& cursor, packed_kind kind) {
                    archive_read_set_skip_callback(a.get(), skip_source) == ARCHIVE_OK &&
                    archive_read_set_callback_data(a.get(), &cursor) == ARCHIVE_OK;
   if (!set) return {nullptr, "libarchive cannot read " + std::string(packed_name(kind))};
-  if (archive_read_open1(a.get()) != ARCHIVE_OK) return {nullptr, failure(a.get(), kind)};
+  // No format has been chosen when the open fails, and libarchive can tell nothing of
+  // encryption then (asking would read through a null format).
+  if (archive_read_open1(a.get()) != ARCHIVE_OK) return {nullptr, damaged(kind)};
   return {std::move(a), {}};
 }
 

@@ -29,7 +29,8 @@ TEST(cue_sheet, the_data_track_is_found_where_its_index_01_lies) {
        "REM x\nFILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
        "FILE data.bin BINARY\nTRACK 02 MODE2/2352\nPREGAP 00:02:00\nINDEX 01 00:00:00\n",
        {"data.bin", 0, std::nullopt, cd_raw_mode2_sectors}},
-      {"an unquoted name with blanks", "FILE my game.bin BINARY\ntrack 1 mode1/2352\nindex 1 0:0:0\n",
+      {"an unquoted name with blanks",
+       "FILE my game.bin BINARY\ntrack 1 mode1/2352\nindex 1 0:0:0\n",
        {"my game.bin", 0, std::nullopt, cd_raw_mode1_sectors}},
   };
   for (const auto& c : cases) {

@@ -19,7 +19,8 @@ TEST(spooled_bytes, bytes_past_the_bound_go_to_a_nameless_file_and_read_back_who
   for (const std::uint64_t bound : {std::uint64_t{4096}, std::uint64_t{100}, std::uint64_t{0}}) {
     spooled_bytes store(bound, folder.path());
     for (std::size_t at = 0; at < written.size(); at += 300) {
-      ASSERT_TRUE(store.append(std::span(written).subspan(at, std::min<std::size_t>(300, written.size() - at))));
+      ASSERT_TRUE(store.append(
+          std::span(written).subspan(at, std::min<std::size_t>(300, written.size() - at))));
     }
     const std::unique_ptr<byte_source> source = store.finish();
     ASSERT_EQ(source->size(), written.size()) << bound;
