@@ -8,8 +8,9 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build-test"
 
 "$repo/scripts/install-deps.sh" cmake g++ make pkg-config libgtest-dev tmux dosfstools mtools \
-  libvhdi-dev libqcow-dev libvmdk-dev libbfio-dev libiso9660-dev libcdio-dev \
-  fdisk qemu-utils xorriso genisoimage
+  libvhdi-dev libqcow-dev libvmdk-dev libbfio-dev libiso9660-dev libcdio-dev libarchive-dev \
+  fdisk qemu-utils xorriso genisoimage bchunk ccd2iso nrg2iso cdrdao zip unzip 7zip xz-utils \
+  bzip2 zstd
 cmake -S "$repo" -B "$build" -DVUX_TESTS=ON -DVUX_WERROR=ON -DVUX_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
