@@ -109,7 +109,9 @@ bool spooled_bytes::append(std::span<const std::uint8_t> bytes) {
   }
   if (!done) {
     if (problem_.empty()) {
-      problem_ = errno == ENOSPC || errno == EDQUOT
+      // The file system full, the user's quota spent, or the file past what the folder's
+      // file system (or a limit on file sizes) takes.
+      problem_ = errno == ENOSPC || errno == EDQUOT || errno == EFBIG
                      ? "unpacked, it does not fit in the free space of " + folder_
                      : "it cannot be unpacked into a temporary file in " + folder_;
     }

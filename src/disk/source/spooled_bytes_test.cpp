@@ -3,7 +3,9 @@
 #include "disk/source/spooled_bytes.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <numeric>
 
@@ -34,6 +36,21 @@ TEST(spooled_bytes, bytes_past_the_bound_go_to_a_nameless_file_and_read_back_who
   EXPECT_FALSE(nowhere.append(written));
   EXPECT_EQ(nowhere.problem(),
             "no temporary file can be made in " + (folder / "missing") + " to hold it unpacked");
+}
+
+TEST(spooled_bytes, a_temporary_file_that_cannot_grow_says_it_does_not_fit) {
+  testing::temp_folder folder;
+  // A child whose files may not grow past 4 KB stands for a full file system.
+  const std::optional<bool> said = testing::run_in_child([&folder] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    spooled_bytes store(1024, folder.path());
+    const std::vector<std::uint8_t> bytes(3000, 7);
+    return store.append(bytes) && !store.append(bytes) &&
+           store.problem() == "unpacked, it does not fit in the free space of " + folder.path();
+  });
+  EXPECT_EQ(said, std::optional<bool>(true));
 }
 
 }  // namespace
