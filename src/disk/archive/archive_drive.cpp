@@ -144,7 +144,11 @@ std::shared_ptr<const archive_drive::folder> archive_drive::listed(folder_node& 
   const std::vector<short_name> shorts = assign_short_names(names);
   for (std::size_t i = 0; i < here.children.size() && i < shorts.size(); ++i) {
     if (shorts[i].empty()) continue;
-    add(shorts[i].view(), tree_.nodes[here.children[i]], here.children[i]);
+    const std::uint32_t child = here.children[i];
+    add(shorts[i].view(), tree_.nodes[child], child);
+    made->by_short_name.emplace(upper_cased(shorts[i].view()), child);
+    // Of two stored names alike but for case, the first is the one found.
+    made->by_stored_name.emplace(upper_cased(tree_.nodes[child].name), child);
   }
   at.listed = made;
   walk_.weigh(made->shown.size());
@@ -153,18 +157,9 @@ std::shared_ptr<const archive_drive::folder> archive_drive::listed(folder_node& 
 
 std::optional<std::uint32_t> archive_drive::child_named(folder_node& at, std::string_view name) {
   const std::shared_ptr<const folder> shown = listed(at);
-  for (std::size_t i = 0; i < shown->shown.size(); ++i) {
-    const std::string_view short_name = shown->shown[i].name_view();
-    if (short_name != "." && short_name != ".." && same_folded(short_name, name)) {
-      return shown->nodes[i];
-    }
-  }
-  for (std::size_t i = 0; i < shown->shown.size(); ++i) {
-    const std::string_view short_name = shown->shown[i].name_view();
-    if (short_name != "." && short_name != ".." &&
-        same_folded(tree_.nodes[shown->nodes[i]].name, name)) {
-      return shown->nodes[i];
-    }
+  const std::string folded = upper_cased(name);
+  for (const auto* names : {&shown->by_short_name, &shown->by_stored_name}) {
+    if (const auto found = names->find(folded); found != names->end()) return found->second;
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "disk/archive/packed_file.h"
@@ -52,10 +53,12 @@ class archive_drive final : public dos_drive {
   std::optional<std::uint32_t> node_of(std::string_view path);
   const archive_tree& tree() const { return tree_; }
 
-  /// One folder as find first delivers it.
+  /// One folder as find first delivers it, and its entries by their names folded (a-z as
+  /// A-Z): the 8.3 names, then the stored ones.
   struct folder {
     std::vector<file_entry> shown;
     std::vector<std::uint32_t> nodes;  // each entry's node; the root's for "." and ".."
+    std::unordered_map<std::string, std::uint32_t> by_short_name, by_stored_name;
   };
 
  private:
