@@ -58,11 +58,11 @@ opened<byte_source> open_cd_sheet(const byte_source& sheet, cd_sheet_kind kind,
   std::unique_ptr<byte_source> file;
   std::string named;
   if (kind == cd_sheet_kind::clone_cd) {
-    for (const std::string& image : clone_cd_images(last_name_part(sheet_name))) {
-      named = image;
+    const std::vector<std::string> images = clone_cd_images(last_name_part(sheet_name));
+    for (const std::string& image : images) {
       if ((file = open_beside(image))) break;
     }
-    named = clone_cd_images(last_name_part(sheet_name)).front();
+    named = images.front();
   } else {
     named = last_name_part(read.track->file);
     if (!named.empty()) file = open_beside(named);
