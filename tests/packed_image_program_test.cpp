@@ -250,6 +250,22 @@ TEST_F(packed_images, an_image_inside_an_archive_opens_as_the_image) {
   EXPECT_TRUE(game.value->open_search("SUB\\DEEPER", find_detail::full));
 }
 
+// The dynamic loader names every library it loads (LD_DEBUG=files): libarchive is loaded by
+// a run whose drive is packed, and by no other.
+TEST_F(packed_images, libarchive_is_loaded_for_packed_images_alone) {
+  const std::string gz = folder_->file("loaded.img.gz");
+  run_tool("gzip -c " + shell_quote(disk_) + " > " + shell_quote(gz));
+  for (const auto& [mapped, loaded] : {std::pair{disk_, false}, std::pair{tree_, false},
+                                       std::pair{gz, true}, std::pair{zip_, true}}) {
+    program_call call;
+    call.args = {"E:"};
+    call.env = {{"VUX_DRIVE_E", mapped}, {"LD_DEBUG", "files"}};
+    const program_result result = run_vux_program(call);
+    EXPECT_EQ(result.exit_code, 0) << mapped;
+    EXPECT_EQ(result.errors.find("file=libarchive.so") != std::string::npos, loaded) << mapped;
+  }
+}
+
 TEST_F(packed_images, damaged_and_encrypted_archives_give_no_drive_and_say_why) {
   const std::string secret = folder_->file("secret.zip");
   run_tool("cd " + shell_quote(tree_) + " && zip -q -P password " + shell_quote(secret) +
