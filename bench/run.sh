@@ -8,6 +8,8 @@
 #   BENCH_FLAT="1000 100000" BENCH_TREE=5000 BENCH_RUNS=3 bench/run.sh
 #   taskset -c 0,1 bench/run.sh     # as on a machine of two cores
 #
+# BENCH_SMALL=0 leaves out the small folders (10 and 150 entries), BENCH_SMALL_RUNS their runs
+# of each command (hyperfine's, 300 unless told);
 # BENCH_FLAT: sizes of the flat folders (0: none); BENCH_TREE: folders in the tree (0: none);
 # BENCH_FAT=0 leaves out the FAT images; BENCH_BIG_FAT=0 the sparse 30 GiB FAT32 image;
 # BENCH_COLD=0 the rows with the page cache dropped before every run (100,000 files and the
@@ -16,6 +18,8 @@
 # the floors only; BENCH_DIR: where the fixtures go.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+with_small=${BENCH_SMALL:-1}
+small_runs=${BENCH_SMALL_RUNS:-300}
 flat_sizes=${BENCH_FLAT:-"1000 10000 100000 1000000"}
 [ "$flat_sizes" = 0 ] && flat_sizes=""
 tree_size=${BENCH_TREE:-20000}
@@ -29,7 +33,10 @@ cores=$(nproc)
 # As many threads as vux reads a large folder's statuses with: the parallel floor's.
 threads=$((cores < 8 ? cores : 8))
 
-"$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree
+"$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree hyperfine
+# eza where the system has it (after Debian 12), exa before.
+eza=exa
+command -v eza >/dev/null 2>&1 && eza=eza
 
 build="$repo/build-bench"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVUX_TESTS=OFF -DVUX_SANITIZE=OFF \
@@ -86,6 +93,33 @@ time_group() {
   done
 }
 
+# time_small <runs> <fixture label> <label> <command> [<label> <command> ...]: each command run
+# <runs> times by hyperfine in the current folder, output to /dev/null, the first the one the
+# others are measured against. A run takes a few milliseconds, most of it the start-up, so the
+# rows give two decimals.
+time_small() {
+  local runs=$1 fixture=$2
+  shift 2
+  local labels=() commands=()
+  while [ $# -gt 0 ]; do
+    labels+=("$1")
+    commands+=("$2")
+    shift 2
+  done
+  local csv="$work/hyperfine.csv" medians
+  hyperfine -N --warmup 20 --runs "$runs" --export-csv "$csv" "${commands[@]}" >/dev/null 2>&1
+  mapfile -t medians < <(awk -F, 'NR > 1 { printf "%.3f\n", $4 * 1000 }' "$csv")
+  local i
+  for i in "${!commands[@]}"; do
+    local memory
+    # shellcheck disable=SC2086
+    memory=$(peak_mb ${commands[$i]})
+    printf '%-24s %-28s %10.2f %8.2fx %9s %9s\n' "$fixture" "${labels[$i]}" "${medians[$i]}" \
+      "$(awk -v m="${medians[$i]}" -v f="${medians[0]}" 'BEGIN { print m / f }')" - "$memory" \
+      >>"$results"
+  done
+}
+
 # check_listing <folder> <count>: one listing of the folder as it is timed, with no keys to
 # read, holds every entry and no pause (the program tests show this on smaller folders).
 check_listing() {
@@ -96,7 +130,7 @@ check_listing() {
   entries=$(awk 'NR > 1 && !/ Bytes in / { n += substr($0, 39, 3) == " | " ? 2 : 1 }
                  END { print n + 0 }' "$out")
   pauses=$(grep -c 'Press any key' "$out" || true)
-  if [ "$entries" != "$2" ] || [ "$pauses" != 0 ] || ! grep -q " Bytes in $2 Files " "$out"; then
+  if [ "$entries" != "$2" ] || [ "$pauses" != 0 ] || ! grep -Eq " Bytes in +$2 Files " "$out"; then
     echo "bench: the listing of $2 files shows $entries entries and $pauses pauses" >&2
     exit 1
   fi
@@ -112,6 +146,20 @@ can_drop_caches() {
   with_cold=0
   return 1
 }
+
+# The folders a user lists a hundred times a day: ten entries, and as many as /etc holds.
+if [ "$with_small" = 1 ]; then
+  for size in 10 150; do
+    dir="$work/small$size"
+    "$build/make_fixture" flat "$dir" "$size"
+    check_listing "$dir" "$size"
+    args=("ls -l" "ls -l" "vux -l1000" "$vux -l1000" "ls" "ls")
+    [ "$with_peers" = 1 ] && args+=("$eza -l" "$eza -l" "lsd -l" "lsd -l")
+    echo "timing the folder of $size files" >&2
+    (cd "$dir" && time_small "$small_runs" "$size files, in it" "${args[@]}")
+    rm -rf "$dir"
+  done
+fi
 
 for size in $flat_sizes; do
   dir="$work/flat$size"
