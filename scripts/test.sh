@@ -18,4 +18,4 @@ ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 cmake -S "$repo" -B "$repo/build-tsan" -DVUX_TESTS=ON -DVUX_WERROR=ON -DVUX_TSAN=ON >/dev/null
 cmake --build "$repo/build-tsan" --target vux_unit_tests --parallel "$(nproc)"
 "$repo/build-tsan/tests/vux_unit_tests" --gtest_brief=1 \
-  --gtest_filter='status_*:host_drive*:drive_table*:folder_cache*'
+  --gtest_filter='status_*:host_drive*:drive_table*:folder_cache*:fat_table*:run_on_threads*'
