@@ -12,6 +12,7 @@
 # of each command (hyperfine's, 300 unless told);
 # BENCH_FLAT: sizes of the flat folders (0: none); BENCH_TREE: folders in the tree (0: none);
 # BENCH_FAT=0 leaves out the FAT images; BENCH_BIG_FAT=0 the sparse 30 GiB FAT32 image;
+# BENCH_JOLIET=0 the CD-ROM image of 16,000 folders in one with Joliet names;
 # BENCH_COLD=0 the rows with the page cache dropped before every run (100,000 files and the
 # tree; they need root); BENCH_RUNS: timed rounds after a warm-up round (six times as many for
 # the quick FAT images), BENCH_COLD_RUNS those of the cold rows; BENCH_PEERS=0 times vux and
@@ -25,6 +26,7 @@ flat_sizes=${BENCH_FLAT:-"1000 10000 100000 1000000"}
 tree_size=${BENCH_TREE:-20000}
 with_fat=${BENCH_FAT:-1}
 with_big_fat=${BENCH_BIG_FAT:-1}
+with_joliet=${BENCH_JOLIET:-1}
 with_cold=${BENCH_COLD:-1}
 runs=${BENCH_RUNS:-5}
 cold_runs=${BENCH_COLD_RUNS:-3}
@@ -33,7 +35,8 @@ cores=$(nproc)
 # As many threads as vux reads a large folder's statuses with: the parallel floor's.
 threads=$((cores < 8 ? cores : 8))
 
-"$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree hyperfine
+"$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree hyperfine \
+  genisoimage
 # eza where the system has it (after Debian 12), exa before.
 eza=exa
 command -v eza >/dev/null 2>&1 && eza=eza
@@ -234,6 +237,23 @@ if [ "$with_big_fat" = 1 ]; then
   echo "timing the 30 GiB FAT32 image" >&2
   VUX_DRIVE_A=$image time_group $((runs * 6)) "FAT32 30 GiB, one file" - \
     "mdir" "mdir -i $image ::/DIR" "vux A:\\DIR\\" "$vux -l1000000 A:\\DIR\\"
+  rm -f "$image"
+fi
+
+# A CD-ROM image whose one folder holds 16,000 folders, with Joliet names (ISO level 3, so
+# that each pairs by its whole name): pairing the two trees' records is the time. isoinfo
+# lists the paths of the whole image.
+if [ "$with_joliet" = 1 ]; then
+  src="$work/joliet"
+  mkdir -p "$src"
+  "$build/make_fixture" folders "$src/top" 16000
+  image="$work/joliet.iso"
+  echo "making a CD-ROM image of 16,000 folders" >&2
+  genisoimage -quiet -J -iso-level 3 -o "$image" "$src" 2>/dev/null
+  rm -rf "$src"
+  echo "timing the CD-ROM image" >&2
+  VUX_DRIVE_E=$image time_group "$runs" "Joliet, 16,000 folders" - \
+    "isoinfo -J -f" "isoinfo -i $image -J -f" "vux -n E:\\TOP\\" "$vux -n -l1000000 E:\\TOP\\"
   rm -f "$image"
 fi
 
