@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds vux and its tests into build-test/ with warnings as errors and AddressSanitizer and
-# UndefinedBehaviorSanitizer, then runs every test; then builds the unit tests once more with
-# ThreadSanitizer into build-tsan/ and runs those that read folders, whose statuses are read
-# on threads. The program that run.sh builds, in build/, is left alone.
+# UndefinedBehaviorSanitizer, then runs every test; then builds the unit tests of what runs on
+# threads (vux_thread_tests: the host drive, whose statuses are read on threads, and the FAT,
+# whose free clusters are counted on several) once more with ThreadSanitizer into build-tsan/
+# and runs them. The program that run.sh builds, in build/, is left alone.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build-test"
@@ -16,6 +17,5 @@ cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 
 cmake -S "$repo" -B "$repo/build-tsan" -DVUX_TESTS=ON -DVUX_WERROR=ON -DVUX_TSAN=ON >/dev/null
-cmake --build "$repo/build-tsan" --target vux_unit_tests --parallel "$(nproc)"
-"$repo/build-tsan/tests/vux_unit_tests" --gtest_brief=1 \
-  --gtest_filter='status_*:host_drive*:drive_table*:folder_cache*:fat_table*:run_on_threads*'
+cmake --build "$repo/build-tsan" --target vux_thread_tests --parallel "$(nproc)"
+"$repo/build-tsan/tests/vux_thread_tests" --gtest_brief=1
