@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <span>
 
 #include "platform/worker_threads.h"
@@ -131,8 +132,10 @@ std::uint64_t fat_table::count_free_in_words(Word mask) {
         std::min<std::uint64_t>({fat_bytes_ / bytes_per_thread, most_threads, usable_processors()});
   }
   const std::uint64_t share = (pieces + threads - 1) / threads;
-  // Everything the threads write is made here, one part for each: they allocate nothing.
-  std::vector<Word> chunks(static_cast<std::size_t>(threads * chunk_words));
+  // Everything the threads write is made here, one part for each: they allocate nothing. The
+  // pieces' buffers are left unwritten, so that each thread's pages are first touched by it.
+  const std::size_t chunks_size = static_cast<std::size_t>(threads * chunk_words);
+  const std::unique_ptr<Word[]> chunks = std::make_unique_for_overwrite<Word[]>(chunks_size);
   std::vector<std::uint8_t> failed(static_cast<std::size_t>(pieces));
   std::vector<std::uint64_t> counts(static_cast<std::size_t>(threads));
   run_on_threads(static_cast<std::size_t>(threads), [&](std::size_t t) {
@@ -140,7 +143,7 @@ std::uint64_t fat_table::count_free_in_words(Word mask) {
     const std::uint64_t last = std::min(pieces, first + share);
     counts[t] =
         count_free_words<Word>(image_, geometry_.fat_offset, end, first, last, mask,
-                               std::span(chunks).subspan(t * chunk_words, chunk_words), failed);
+                               std::span(chunks.get() + t * chunk_words, chunk_words), failed);
   });
   std::uint64_t free = 0;
   for (const std::uint64_t count : counts) free += count;
