@@ -98,8 +98,11 @@ time_group() {
 
 # time_small <runs> <fixture label> <label> <command> [<label> <command> ...]: each command run
 # <runs> times by hyperfine in the current folder, output to /dev/null, the first the one the
-# others are measured against. A run takes a few milliseconds, most of it the start-up, so the
-# rows give two decimals.
+# others are measured against. hyperfine runs one command's runs after another's, so that a
+# shared machine's noise would fall on some more than others: the runs go in ten passes,
+# the commands in another order in each, and a command's time is the median of its passes'
+# medians. A run takes a few milliseconds, most of it the start-up, so the rows give two
+# decimals.
 time_small() {
   local runs=$1 fixture=$2
   shift 2
@@ -109,10 +112,25 @@ time_small() {
     commands+=("$2")
     shift 2
   done
-  local csv="$work/hyperfine.csv" medians
-  hyperfine -N --warmup 20 --runs "$runs" --export-csv "$csv" "${commands[@]}" >/dev/null 2>&1
-  mapfile -t medians < <(awk -F, 'NR > 1 { printf "%.3f\n", $4 * 1000 }' "$csv")
-  local i
+  local passes=10 count=${#commands[@]} csv="$work/hyperfine.csv" pass i
+  local per_pass=$(((runs + passes - 1) / passes))
+  local times=()  # for each command, its passes' medians, one a line
+  for ((pass = 0; pass < passes; pass++)); do
+    local order=()
+    for ((i = 0; i < count; i++)); do order+=($(((i + pass) % count))); done
+    local ordered=()
+    for i in "${order[@]}"; do ordered+=("${commands[$i]}"); done
+    hyperfine -N --warmup 5 --runs "$per_pass" --export-csv "$csv" "${ordered[@]}" \
+      >/dev/null 2>&1
+    local pass_medians
+    mapfile -t pass_medians < <(awk -F, 'NR > 1 { printf "%.4f\n", $4 * 1000 }' "$csv")
+    for i in "${!order[@]}"; do times[${order[$i]}]+="${pass_medians[$i]}"$'\n'; done
+  done
+  local medians=()
+  for ((i = 0; i < count; i++)); do
+    medians+=("$(printf '%s' "${times[$i]}" | sort -g |
+      awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')")
+  done
   for i in "${!commands[@]}"; do
     local memory
     # shellcheck disable=SC2086

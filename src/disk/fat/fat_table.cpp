@@ -23,10 +23,26 @@ constexpr std::uint64_t chunk_bytes = 1 << 17;
 constexpr std::uint64_t bytes_per_thread = std::uint64_t{2} << 20;
 constexpr unsigned most_threads = 8;
 
+// The words of `words` that are 0 once masked. They are counted in blocks of a fixed size,
+// in a loop that the compiler makes vector code of even at -O2, each block's count in 32
+// bits, so that a vector holds as many counts as words.
+template <class Word>
+std::uint64_t count_zero(std::span<const Word> words, Word mask) {
+  constexpr std::size_t block = 64;
+  std::uint64_t zero = 0;
+  std::size_t i = 0;
+  for (; i + block <= words.size(); i += block) {
+    std::uint32_t in_block = 0;
+    for (std::size_t k = 0; k < block; ++k) in_block += (words[i + k] & mask) == 0 ? 1u : 0u;
+    zero += in_block;
+  }
+  for (; i < words.size(); ++i) zero += (words[i] & mask) == 0 ? 1u : 0u;
+  return zero;
+}
+
 // The free entries (0 once masked) among the FAT16 or FAT32 entries of the pieces `first`
-// to `last` - 1 of a FAT whose entries end at cluster `end`, counted a word at a time in a
-// loop that the compiler makes vector code of, in `chunk` (a piece's words). A piece whose
-// read fails is marked in `failed`, to be counted one entry at a time.
+// to `last` - 1 of a FAT whose entries end at cluster `end`, read into `chunk` (a piece's
+// words). A piece whose read fails is marked in `failed`, to be counted one entry at a time.
 template <class Word>
 std::uint64_t count_free_words(const byte_source& image, std::uint64_t fat_offset,
                                std::uint64_t end, std::uint64_t first, std::uint64_t last,
@@ -49,7 +65,7 @@ std::uint64_t count_free_words(const byte_source& image, std::uint64_t fat_offse
         if constexpr (sizeof(Word) == 4) word = __builtin_bswap32(word);
       }
     }
-    for (std::uint64_t i = 0; i < words; ++i) free += (chunk[i] & mask) == 0 ? 1u : 0u;
+    free += count_zero(std::span<const Word>(chunk.data(), words), mask);
   }
   return free;
 }
