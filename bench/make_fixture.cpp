@@ -2,6 +2,7 @@
 //   make_fixture flat <folder> <count>
 //   make_fixture flat83 <folder> <count>     (8.3 names only, for FAT images)
 //   make_fixture tree <folder> <folders>
+//   make_fixture folders <folder> <count>   (empty folders "Folder 00001" ..., in one folder)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,11 +86,24 @@ void make_tree(const std::string& root, std::uint64_t count) {
   }
 }
 
+void make_folders(const std::string& folder, std::uint64_t count) {
+  ::mkdir(folder.c_str(), 0755);
+  for (std::uint64_t i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Folder %05llu", static_cast<unsigned long long>(i));
+    const std::string path = folder + "/" + name;
+    if (::mkdir(path.c_str(), 0755) != 0) {
+      std::perror(path.c_str());
+      std::exit(1);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: make_fixture flat|flat83|tree <folder> <count>\n");
+    std::fprintf(stderr, "usage: make_fixture flat|flat83|tree|folders <folder> <count>\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -99,6 +113,8 @@ int main(int argc, char** argv) {
     make_flat(argv[2], count);
   } else if (mode == "tree") {
     make_tree(argv[2], count);
+  } else if (mode == "folders") {
+    make_folders(argv[2], count);
   } else {
     return 2;
   }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds vux and its tests into build-test/ with warnings as errors and AddressSanitizer and
 # UndefinedBehaviorSanitizer, then runs every test; then builds the unit tests of what runs on
-# threads (vux_thread_tests: the host drive, whose statuses are read on threads) once more with
-# ThreadSanitizer into build-tsan/ and runs them. The program that run.sh builds, in build/, is
-# left alone.
+# threads (vux_thread_tests: the host drive, whose statuses are read on threads, and the FAT,
+# whose free clusters are counted on several) once more with ThreadSanitizer into build-tsan/
+# and runs them. The program that run.sh builds, in build/, is left alone.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build-test"

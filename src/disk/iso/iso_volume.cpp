@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "disk/iso/joliet_pairing.h"
 #include "disk/source/byte_order.h"
-#include "platform/ascii.h"
 #include "platform/name_chars.h"
 
 namespace vux {
@@ -43,18 +43,6 @@ bool acceptable_long_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
          std::none_of(name.begin(), name.end(),
                       [](char c) { return refused_in_long_name(static_cast<unsigned char>(c)); });
-}
-
-// A Joliet name made comparable with the primary name of the same directory: upper case,
-// and every character a level-1 name may not hold as "_".
-std::string primary_form(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    const char u = ascii_upper(c);
-    const bool kept = (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '.';
-    out += kept ? u : '_';
-  }
-  return out;
 }
 
 }  // namespace
@@ -234,13 +222,7 @@ bool iso_volume::holds_relocated_only(const iso_record& folder) const {
 
 void iso_volume::add_joliet_names(const iso_directory& directory,
                                   std::vector<iso_entry>& entries) const {
-  struct joliet_entry {
-    std::string name;
-    std::uint32_t extent, size;
-    bool directory;
-    bool taken = false;
-  };
-  std::vector<joliet_entry> others;
+  std::vector<joliet_record> records;
   for (const raw_record& raw :
        read_records(directory.joliet_extent, directory.joliet_size, false)) {
     const iso_record& r = raw.record;
@@ -249,59 +231,10 @@ void iso_volume::add_joliet_names(const iso_directory& directory,
     std::string name = joliet_name(r.name);
     if (!acceptable_long_name(name)) continue;
     // The further extents of a multi-extent file carry the same name again.
-    if (!others.empty() && !others.back().directory && others.back().name == name) continue;
-    others.push_back({std::move(name), r.extent, r.size, (r.flags & iso_flag_directory) != 0});
+    if (!records.empty() && !records.back().directory && records.back().name == name) continue;
+    records.push_back({std::move(name), r.extent, r.size, (r.flags & iso_flag_directory) != 0});
   }
-  const auto pair = [](iso_entry& entry, joliet_entry& other) {
-    other.taken = true;
-    if (entry.long_name.empty()) entry.long_name = other.name;
-    if (other.directory) {
-      entry.joliet_extent = other.extent;
-      entry.joliet_size = other.size;
-    }
-  };
-  // Files share their data with the primary tree: the extent tells which is which, unless
-  // several files share it (empty files often do).
-  for (iso_entry& entry : entries) {
-    if ((entry.flags & iso_flag_directory) != 0) continue;
-    joliet_entry* match = nullptr;
-    int matches = 0;
-    for (joliet_entry& other : others) {
-      if (!other.directory && other.extent == entry.extent) {
-        match = &other;
-        ++matches;
-      }
-    }
-    if (matches == 1) pair(entry, *match);
-  }
-  // Directories have records of their own in each tree: they are paired by name, the
-  // primary name being the Joliet one in level-1 characters, whole or cut short.
-  std::vector<iso_entry*> unpaired;
-  for (iso_entry& entry : entries) {
-    if ((entry.flags & iso_flag_directory) == 0 || entry.name == "." || entry.name == "..") {
-      continue;
-    }
-    joliet_entry* match = nullptr;
-    int matches = 0;
-    for (joliet_entry& other : others) {
-      if (!other.directory || other.taken) continue;
-      const std::string form = primary_form(other.name);
-      if (form == entry.name || (form.starts_with(entry.name) && entry.name.size() >= 8)) {
-        match = &other;
-        ++matches;
-      }
-    }
-    if (matches == 1) {
-      pair(entry, *match);
-    } else {
-      unpaired.push_back(&entry);
-    }
-  }
-  std::vector<joliet_entry*> left;
-  for (joliet_entry& other : others) {
-    if (other.directory && !other.taken) left.push_back(&other);
-  }
-  if (unpaired.size() == 1 && left.size() == 1) pair(*unpaired.front(), *left.front());
+  pair_joliet_names(records, entries);
 }
 
 std::optional<iso_directory> iso_volume::enter(const iso_directory& parent,

@@ -37,7 +37,9 @@ class library_symbols {
 
 /// The table of functions that `bind_all(symbols, table)` fills from the library `soname`:
 /// all of them, or null when the library or any one of them is missing. The caller keeps
-/// what it gets for the run; see each library's `*_functions()`.
+/// what it gets for the run. A library's table is a struct of `decltype(&function)` members,
+/// and its `*_functions()` keeps this answer in a function-local static, so that the library
+/// is loaded once, by the first run that asks (see qcow_library).
 template <class table_type, class binder>
 const table_type* load_table(const char* soname, binder bind_all) {
   std::optional<library_symbols> symbols = library_symbols::open(soname);
