@@ -4,6 +4,7 @@
 //   make_fixture tree <folder> <folders>
 //   make_fixture ftree <folder> <folders> <files>  (the same tree with <files> files a folder,
 //                                                  every fifth a .txt)
+//   make_fixture folders <folder> <count>   (empty folders "Folder 00001" ..., in one folder)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,13 +101,26 @@ void make_tree(const std::string& root, std::uint64_t count) {
   }
 }
 
+void make_folders(const std::string& folder, std::uint64_t count) {
+  ::mkdir(folder.c_str(), 0755);
+  for (std::uint64_t i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Folder %05llu", static_cast<unsigned long long>(i));
+    const std::string path = folder + "/" + name;
+    if (::mkdir(path.c_str(), 0755) != 0) {
+      std::perror(path.c_str());
+      std::exit(1);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4 && !(argc == 5 && std::string(argv[1]) == "ftree")) {
     std::fprintf(stderr,
-                 "usage: make_fixture flat|flat83|tree <folder> <count> | ftree <folder> "
-                 "<folders> <files>\n");
+                 "usage: make_fixture flat|flat83|tree|folders <folder> <count> | ftree "
+                 "<folder> <folders> <files>\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -118,6 +132,8 @@ int main(int argc, char** argv) {
     if (mode == "ftree")
       files_per_folder = std::max<std::uint64_t>(1, std::strtoull(argv[4], nullptr, 10));
     make_tree(argv[2], count);
+  } else if (mode == "folders") {
+    make_folders(argv[2], count);
   } else {
     return 2;
   }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "disk/images/image_drive.h"
 #include "disk/images/image_formats.h"
@@ -26,8 +25,8 @@ int main(int argc, char** argv) {
                             terminal.con().write_error("vux: " + std::string(problem) + "\n");
                           });
   vux::drive_files files(drives);
-  const std::vector<vux::image_format> formats = vux::optional_image_formats();
-  vux::platform services{files, drives, terminal.con(), terminal.video(), formats};
+  vux::platform services{files, drives, terminal.con(), terminal.video(),
+                         vux::optional_image_formats};
   const std::vector<std::string> args(argv, argv + argc);
   return terminal.finish(vux::run_vux(services, args));
 }

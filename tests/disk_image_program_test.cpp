@@ -4,6 +4,7 @@
 // partition is the reference, and each container must list as the raw disk it came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -239,6 +240,37 @@ TEST_F(container_disks, each_container_lists_as_the_raw_disk_byte_for_byte) {
         EXPECT_EQ(wrapped.errors, "") << name << suffix;
         EXPECT_EQ(wrapped.output, raw[next++]) << name << suffix << " " << args.front();
       }
+    }
+  }
+}
+
+// The dynamic loader names every library it loads (LD_DEBUG=files): a run loads the image
+// libraries its drive needs, and a host folder's listing none.
+TEST_F(container_disks, each_container_loads_its_own_library_and_a_host_folder_none) {
+  const std::vector<std::string> libraries = {"libvhdi.so", "libqcow.so", "libvmdk.so",
+                                              "libbfio.so"};
+  const struct {
+    std::string mapped;
+    std::vector<std::string> loaded;
+  } cases[] = {
+      {folder_->path(), {}},
+      {mbr_ + "@5", {}},
+      {folder_->file("fixed.vdi") + "@5", {}},
+      {folder_->file("dynamic.vhd") + "@5", {"libvhdi.so"}},
+      {folder_->file("disk.vhdx") + "@5", {"libvhdi.so"}},
+      {folder_->file("disk.qcow2") + "@5", {"libqcow.so"}},
+      {folder_->file("split.vmdk") + "@5", {"libvmdk.so", "libbfio.so"}},
+  };
+  for (const auto& c : cases) {
+    program_call call;
+    call.args = {"D:"};
+    call.env = {{"VUX_DRIVE_D", c.mapped}, {"LD_DEBUG", "files"}};
+    const program_result result = run_vux_program(call);
+    EXPECT_EQ(result.exit_code, 0) << c.mapped;
+    for (const std::string& library : libraries) {
+      const bool wanted = std::find(c.loaded.begin(), c.loaded.end(), library) != c.loaded.end();
+      EXPECT_EQ(result.errors.find("file=" + library) != std::string::npos, wanted)
+          << c.mapped << " " << library;
     }
   }
 }

@@ -240,7 +240,8 @@ TEST_F(linux_folder, help_on_linux_and_the_version) {
   // The version, then the disk images this build reads (here with every library).
   EXPECT_EQ(version.output, std::string("vux ") + VUX_VERSION +
                                 "\ndisk images: FAT12, FAT16, FAT32, MBR and GPT partitions, VDI, "
-                                "VHD, VHDX, QCOW2, VMDK, ISO 9660\n");
+                                "VHD, VHDX, QCOW2, VMDK, gzip, xz, bzip2, zstd, ZIP, 7z, ISO 9660, "
+                                "El Torito, BIN/CUE, cdrdao TOC, CloneCD, Nero NRG\n");
 }
 
 TEST_F(linux_folder, long_names_on_a_terminal) {

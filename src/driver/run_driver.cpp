@@ -88,7 +88,7 @@ int list_target(platform& os, page_io& io, const run_settings& settings,
 int run_vux(platform& os, const std::vector<std::string>& args) {
   const run_settings settings = settings_over(os, args);
   if (settings.show_version) {
-    os.con.write(version_text(os.image_formats));
+    os.con.write(version_text(os.image_formats ? os.image_formats() : std::vector<image_format>{}));
     return 0;
   }
   screen scr{os.video, os.con};

@@ -108,7 +108,7 @@ TEST(run_driver, help_reads_no_directory_and_pages_by_l) {
 TEST(run_driver, version_reads_nothing_and_writes_the_version_text) {
   driven d({"-h", "--version", "x", "-t"});
   EXPECT_EQ(d.exit_code, 0);
-  const std::string version = version_text(d.fake.services.image_formats);
+  const std::string version = version_text({});
   EXPECT_TRUE(version.starts_with(std::string("vux ") + VUX_VERSION +
                                   "\ndisk images: FAT12, FAT16, FAT32, "))
       << version;

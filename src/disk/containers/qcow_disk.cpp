@@ -2,16 +2,13 @@
 
 #if VUX_HAVE_LIBQCOW
 
-// libqcow declares what reads through a libbfio handle only for those who say they have it.
-#define HAVE_LIBBFIO 1
-#include <libqcow.h>
-
 #include <array>
 #include <optional>
 #include <vector>
 
 #include "disk/containers/bfio_handle.h"
 #include "disk/containers/qcow_check.h"
+#include "disk/loader/qcow_library.h"
 #include "disk/source/byte_order.h"
 
 namespace vux {
@@ -35,42 +32,44 @@ std::optional<std::string> backing_name(const byte_source& file) {
 
 // One image of a chain: the library's file and the handle it reads the image through.
 struct qcow_image {
-  qcow_image() = default;
+  explicit qcow_image(const qcow_library& library) : lib(library) {}
   qcow_image(const qcow_image&) = delete;
   qcow_image& operator=(const qcow_image&) = delete;
   ~qcow_image() {
     if (file == nullptr) return;
-    libqcow_file_close(file, nullptr);
-    libqcow_file_free(&file, nullptr);
+    lib.file_close(file, nullptr);
+    lib.file_free(&file, nullptr);
   }
 
+  const qcow_library& lib;
   bfio_handle handle;
   libqcow_file_t* file = nullptr;
 };
 
 // The image whose bytes are `bytes`, opened once qcow_damage has found nothing wrong with
 // them; nothing when it cannot be read, and why in `problem` when the check tells.
-std::unique_ptr<qcow_image> open_image(std::shared_ptr<const byte_source> bytes,
+std::unique_ptr<qcow_image> open_image(const qcow_library& lib,
+                                       std::shared_ptr<const byte_source> bytes,
                                        std::string& problem) {
   if (std::optional<std::string> damage = qcow_damage(*bytes)) {
     problem = std::move(*damage);
     return nullptr;
   }
-  auto image = std::make_unique<qcow_image>();
-  image->handle = bfio_handle_of(std::move(bytes));
+  auto image = std::make_unique<qcow_image>(lib);
+  image->handle = bfio_handle_of(lib.bfio, std::move(bytes));
   libqcow_error_t* error = nullptr;
-  if (!image->handle || libqcow_file_initialize(&image->file, &error) != 1) {
-    libqcow_error_free(&error);
+  if (!image->handle || lib.file_initialize(&image->file, &error) != 1) {
+    lib.error_free(&error);
     return nullptr;
   }
-  if (libqcow_file_open_file_io_handle(image->file, image->handle.get(),
-                                       libqcow_get_access_flags_read(), &error) != 1) {
-    libqcow_error_free(&error);
-    libqcow_file_free(&image->file, nullptr);
+  if (lib.file_open_file_io_handle(image->file, image->handle.get(), lib.get_access_flags_read(),
+                                   &error) != 1) {
+    lib.error_free(&error);
+    lib.file_free(&image->file, nullptr);
     return nullptr;
   }
   std::uint32_t method = LIBQCOW_ENCRYPTION_METHOD_NONE;
-  if (libqcow_file_get_encryption_method(image->file, &method, nullptr) != 1 ||
+  if (lib.file_get_encryption_method(image->file, &method, nullptr) != 1 ||
       method != LIBQCOW_ENCRYPTION_METHOD_NONE) {
     return nullptr;
   }
@@ -80,6 +79,9 @@ std::unique_ptr<qcow_image> open_image(std::shared_ptr<const byte_source> bytes,
 }  // namespace
 
 opened<byte_source> open_qcow_disk(std::unique_ptr<byte_source> file, const std::string& path) {
+  const qcow_library* const library = qcow_functions();
+  if (library == nullptr) return {nullptr, not_installed_problem("QCOW", "libqcow.so.1")};
+  const qcow_library& lib = *library;
   // The chain from the image itself to its last backing file, closed in that order.
   auto chain = std::make_shared<std::vector<std::unique_ptr<qcow_image>>>();
   const auto close_chain = [chain] {
@@ -87,7 +89,7 @@ opened<byte_source> open_qcow_disk(std::unique_ptr<byte_source> file, const std:
   };
   std::string problem = "a damaged, encrypted or unsupported QCOW image";
   std::shared_ptr<const byte_source> bytes = std::move(file);
-  std::unique_ptr<qcow_image> top = open_image(bytes, problem);
+  std::unique_ptr<qcow_image> top = open_image(lib, bytes, problem);
   if (!top) return {nullptr, problem};
   libqcow_file_t* const read_from = top->file;
   chain->push_back(std::move(top));
@@ -101,8 +103,8 @@ opened<byte_source> open_qcow_disk(std::unique_ptr<byte_source> file, const std:
     }
     bytes = open_file_source(folder + "/" + *name);
     std::string ignored;
-    std::unique_ptr<qcow_image> parent = bytes ? open_image(bytes, ignored) : nullptr;
-    if (!parent || libqcow_file_set_parent_file(chain->back()->file, parent->file, nullptr) != 1) {
+    std::unique_ptr<qcow_image> parent = bytes ? open_image(lib, bytes, ignored) : nullptr;
+    if (!parent || lib.file_set_parent_file(chain->back()->file, parent->file, nullptr) != 1) {
       parent.reset();
       close_chain();
       return {nullptr, "a QCOW image whose backing file " + *name + " is not beside it"};
@@ -110,12 +112,13 @@ opened<byte_source> open_qcow_disk(std::unique_ptr<byte_source> file, const std:
     chain->push_back(std::move(parent));
   }
   std::uint64_t size = 0;
-  if (libqcow_file_get_media_size(read_from, &size, nullptr) != 1) size = 0;
+  if (lib.file_get_media_size(read_from, &size, nullptr) != 1) size = 0;
   return library_disk(
       "QCOW", size,
-      [read_from](std::uint8_t* out, std::size_t count, std::uint64_t offset) -> std::int64_t {
-        return libqcow_file_read_buffer_at_offset(read_from, out, count,
-                                                  static_cast<off64_t>(offset), nullptr);
+      [library, read_from](std::uint8_t* out, std::size_t count,
+                           std::uint64_t offset) -> std::int64_t {
+        return library->file_read_buffer_at_offset(read_from, out, count,
+                                                   static_cast<off64_t>(offset), nullptr);
       },
       close_chain);
 }

@@ -12,13 +12,12 @@ namespace vux {
 namespace {
 
 constexpr std::size_t drive_count = 26;
-constexpr int max_partition = 255;
 
 struct made_drive {
   std::unique_ptr<dos_drive> drive;
   host_drive* host = nullptr;
   std::optional<std::string> image;  // an image to open when first used
-  std::optional<int> partition;
+  image_part part;
 };
 
 std::optional<std::string> resolved_path(const std::string& path) {
@@ -30,27 +29,6 @@ std::optional<std::string> resolved_path(const std::string& path) {
   return result;
 }
 
-struct image_mapping {
-  std::string path;
-  int partition = 0;
-};
-
-// The path and partition number of a mapping "disk.img@5": nothing when `value` does not end
-// in "@" and a number from 1 to 255.
-std::optional<image_mapping> split_partition_suffix(const std::string& value) {
-  const std::size_t at = value.rfind('@');
-  if (at == std::string::npos || at == 0 || at + 1 == value.size() || value.size() - at > 4) {
-    return std::nullopt;
-  }
-  int number = 0;
-  for (std::size_t i = at + 1; i < value.size(); ++i) {
-    if (value[i] < '0' || value[i] > '9') return std::nullopt;
-    number = number * 10 + (value[i] - '0');
-  }
-  if (number < 1 || number > max_partition) return std::nullopt;
-  return image_mapping{value.substr(0, at), number};
-}
-
 bool is_image_file(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
@@ -60,18 +38,19 @@ made_drive make_drive(const std::string& value) {
   const std::optional<std::string> path = resolved_path(value);
   struct stat st;
   if (!path || ::stat(path->c_str(), &st) != 0) {
-    // "disk.img@5" is partition 5 of disk.img, unless a file has the whole name.
-    const std::optional<image_mapping> split = split_partition_suffix(value);
+    // "disk.img@5" is partition 5 of disk.img, "cd.iso@boot" the boot image of cd.iso,
+    // unless a file has the whole name.
+    const std::optional<image_name> split = split_image_part(value);
     if (!split) return {};
     const std::optional<std::string> disk = resolved_path(split->path);
     if (!disk || !is_image_file(*disk)) return {};
-    return {nullptr, nullptr, *disk, split->partition};
+    return {nullptr, nullptr, *disk, split->part};
   }
-  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return {nullptr, nullptr, *path, std::nullopt};
+  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return {nullptr, nullptr, *path, {}};
   if (!S_ISDIR(st.st_mode)) return {};
   std::unique_ptr<host_drive> host = host_drive::open(*path);
   host_drive* raw = host.get();
-  return {std::move(host), raw, std::nullopt, std::nullopt};
+  return {std::move(host), raw, std::nullopt, {}};
 }
 
 // The host folders of `path` below `root`, or nothing when `root` does not hold it.
@@ -131,7 +110,7 @@ drive_table::drive_table(const drive_settings& settings, image_opener open_image
     made_drive made = make_drive(value);
     drives_[index] = std::move(made.drive);
     host_drives_[index] = made.host;
-    if (made.image) pending_images_[index] = pending_image{*made.image, made.partition};
+    if (made.image) pending_images_[index] = pending_image{*made.image, made.part};
   }
   const std::string cwd = resolved_path(settings.current_dir).value_or(settings.current_dir);
   if (const auto index = holding_drive(cwd, current_host_folders_)) {
@@ -207,13 +186,12 @@ dos_drive* drive_table::drive(int index) const {
     const pending_image image = std::move(*pending_images_[at]);
     pending_images_[at].reset();
     opened<dos_drive> image_drive = open_image_
-                                        ? open_image_(image.path, image.partition)
+                                        ? open_image_(image.path, image.part)
                                         : opened<dos_drive>{nullptr, "no images are read here"};
     drives_[at] = std::move(image_drive.value);
     unreadable_images_[at] = !drives_[at];
     if (!drives_[at] && report_) {
-      std::string where = image.path;
-      if (image.partition) where.append(1, '@').append(std::to_string(*image.partition));
+      const std::string where = image.path + image_part_suffix(image.part);
       report_(std::string{static_cast<char>('A' + index), ':', ' '} + where + ": " +
               image_drive.problem);
     }

@@ -12,16 +12,17 @@
 
 #include "platform/dos_drive.h"
 #include "platform/host_paths.h"
+#include "platform/image_part.h"
 #include "platform/opened.h"
 
 namespace vux {
 
 class host_drive;
 
-/// Opens the image file or block device at `path` as a read-only drive: its partition
-/// `partition` when one is asked for.
+/// Opens the image file or block device at `path` as a read-only drive: the part of it that
+/// `part` names.
 using image_opener =
-    std::function<opened<dos_drive>(const std::string& path, std::optional<int> partition)>;
+    std::function<opened<dos_drive>(const std::string& path, const image_part& part)>;
 
 /// How the drives are set up: what each VUX_DRIVE_x names, and the host's current directory.
 struct drive_settings {
@@ -40,7 +41,8 @@ class drive_table final : public drive_set, public host_paths {
   using problem_sink = std::function<void(std::string_view)>;
 
   /// A host folder becomes a drive's root, resolved now; an image file or block device
-  /// (with "@N" for its partition N, 1 to 255, where no file has the whole name) becomes the
+  /// (with "@N" for its partition N, 1 to 255, "@boot" for a CD's boot image and "@boot@N"
+  /// for a partition of it, where no file has the whole name) becomes the
   /// drive that `open_image` makes of it when it is first used; anything else, and an image
   /// without `open_image`, leaves the drive invalid. The current drive is the one of the host
   /// folders whose root holds the current directory, the longest root winning; when none
@@ -68,7 +70,7 @@ class drive_table final : public drive_set, public host_paths {
 
   struct pending_image {
     std::string path;
-    std::optional<int> partition;
+    image_part part;
   };
 
   // Images are opened when first asked for, so that a run that lists elsewhere neither

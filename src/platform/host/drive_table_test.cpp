@@ -64,7 +64,7 @@ TEST(drive_table, maps_host_folders_and_nothing_else) {
   EXPECT_FALSE(drives.drive(26));
 }
 
-TEST(drive_table, images_are_opened_when_first_used_with_the_partition_their_mapping_names) {
+TEST(drive_table, images_are_opened_when_first_used_with_the_part_their_mapping_names) {
   temp_folder t;
   t.make_file("disk.img");
   t.make_file("odd@5");  // a file that has the whole name is no partition
@@ -78,10 +78,13 @@ TEST(drive_table, images_are_opened_when_first_used_with_the_partition_their_map
                       {'G', disk + "@256"},
                       {'H', disk + "@0"},
                       {'I', t / "missing.img@1"},
-                      {'J', t / "odd@5"}},
+                      {'J', t / "odd@5"},
+                      {'K', disk + "@boot"},
+                      {'L', disk + "@boot@2"},
+                      {'M', disk + "@boots"}},
                      {}},
-      [&asked](const std::string& path, std::optional<int> partition) {
-        asked.push_back(path + (partition ? "@" + std::to_string(*partition) : ""));
+      [&asked](const std::string& path, const image_part& part) {
+        asked.push_back(path + image_part_suffix(part));
         return opened<dos_drive>{nullptr, "no volume"};
       },
       [&problems](std::string_view problem) { problems.emplace_back(problem); });
@@ -90,8 +93,9 @@ TEST(drive_table, images_are_opened_when_first_used_with_the_partition_their_map
     char letter;
     const char* opened;  // nothing: the drive is invalid without an image
   } cases[] = {
-      {'D', "disk.img"}, {'E', "disk.img@5"}, {'F', "disk.img@255"}, {'G', nullptr},
-      {'H', nullptr},    {'I', nullptr},      {'J', "odd@5"},
+      {'D', "disk.img"},        {'E', "disk.img@5"}, {'F', "disk.img@255"}, {'G', nullptr},
+      {'H', nullptr},           {'I', nullptr},      {'J', "odd@5"},        {'K', "disk.img@boot"},
+      {'L', "disk.img@boot@2"}, {'M', nullptr},
   };
   for (const auto& c : cases) {
     asked.clear();
