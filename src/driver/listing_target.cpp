@@ -20,6 +20,14 @@ run_failure folder_failure(const std::string& path, find_error error) {
   return {path, failure_reason(error, true)};
 }
 
+// A file argument such as "/opt2", which no option reads and which names nothing: a typo,
+// said so rather than taken for a pattern that matches nothing.
+std::optional<run_failure> typo_failure(const file_argument& arg, host_paths& paths) {
+  const auto kind_of = [&paths](std::string_view path) { return paths.host_path_kind(path); };
+  if (!arg.host_path || !names_nothing_below_root(arg.text, kind_of)) return std::nullopt;
+  return run_failure{arg.text, "no such file or folder", false};
+}
+
 // The first file specification as a host path: a folder alone, or with a trailing "/",
 // means its contents; anything else is the last component in the folder before it. Returns
 // the folder listed, as a DOS path; nothing after setting the failure.
@@ -62,6 +70,7 @@ bool add_later_argument(const file_argument& arg, const std::optional<std::strin
     patterns.push_back(arg.text);
     return true;
   }
+  if ((target.failure = typo_failure(arg, paths))) return false;
   const host_path_parts parts = split_host_path(arg.text);
   const host_folder_place place = paths.dos_folder_of(parts.folder);
   if (!place.found || !listed || place.dos_path != *listed) {
@@ -84,6 +93,7 @@ listing_target listing_target_for(const run_settings& settings, dos_files& files
   // The folder listed as a DOS path from its drive's root, when it is known as one.
   std::optional<std::string> listed;
   if (!file_specs.empty() && file_specs.front().host_path) {
+    if ((target.failure = typo_failure(file_specs.front(), paths))) return target;
     const auto host_path_args =
         std::count_if(file_specs.begin(), file_specs.end(),
                       [](const file_argument& arg) { return arg.host_path; });

@@ -78,12 +78,20 @@ int list_target(platform& os, page_io& io, const run_settings& settings,
 
 int run_vux(platform& os, const std::vector<std::string>& args) {
   const run_settings settings = settings_over(os, args);
+  if (!settings.unknown_option.empty()) {
+    os.con.write_error("vux: unknown option " + settings.unknown_option +
+                       " (vux --help lists the options)\n");
+    return failure_exit_code;
+  }
   if (settings.show_version) {
     os.con.write(version_text(os.image_formats));
     return 0;
   }
   screen scr{os.video, os.con};
   const bool on_screen = os.con.output_is_screen();
+  // Output before VUX that did not end its line (`printf abc; vux`) leaves the cursor inside
+  // a row: VUX starts on the next, as DOS's prompt always left it at column 0.
+  if (on_screen) os.con.start_clean_line();
   page_io io{os.con, scr, page_lines_for(settings, count_screen_rows(scr), on_screen)};
   io.page_follows_screen = on_screen && !settings.page_lines;
   if (settings.show_help) {
