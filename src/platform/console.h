@@ -38,6 +38,12 @@ class console {
   /// terminal since the previous call returned (on the first call, since it began).
   virtual key read_key() = 0;
 
+  /// From now on, while read_key() waits, shows `notice` on standard error and erases it
+  /// once the key came, where the user would not see otherwise that a key is awaited:
+  /// standard output goes to a file or a pipe, while standard error and standard input are
+  /// the terminal. Empty shows nothing. Elsewhere nothing.
+  virtual void set_wait_notice(std::string_view notice) { static_cast<void>(notice); }
+
   /// When standard output is the screen, makes what is written next start on a clean line:
   /// a newline unless the cursor stands at the start of a blank row. Elsewhere nothing.
   virtual void start_clean_line() = 0;

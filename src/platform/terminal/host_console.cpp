@@ -1,7 +1,9 @@
 #include "platform/terminal/host_console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -16,6 +18,22 @@ std::string_view env_text(const char* name) {
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
+void write_to_errors(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // nowhere left to say it
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The columns of the terminal on standard error; 80 where it does not say.
+std::size_t error_columns() {
+  winsize size{};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
+  return size.ws_col;
+}
+
 }  // namespace
 
 host_console::host_console(stdout_buffer& held, host_keyboard& keyboard)
@@ -24,6 +42,7 @@ host_console::host_console(stdout_buffer& held, host_keyboard& keyboard)
   output_is_terminal_ = terminal && terminal_takes_sequences();
   output_is_plain_terminal_ = terminal && !output_is_terminal_;
   plain_terminal_utf8_ = locale_is_utf8(env_text("LC_ALL"), env_text("LC_CTYPE"), env_text("LANG"));
+  notice_aside_ = !terminal && isatty(STDERR_FILENO) == 1 && isatty(STDIN_FILENO) == 1;
 }
 
 host_console::~host_console() { finish(); }
@@ -41,6 +60,7 @@ void host_console::write(std::string_view text) {
   }
   if (output_is_plain_terminal_) {
     append_plain_terminal_text(held_.held(), text, plain_terminal_utf8_);
+    if (!text.empty()) plain_line_open_ = text.back() != '\n';
   } else {
     held_.held().append(text);
   }
@@ -69,12 +89,7 @@ void host_console::write_error(std::string_view text) {
     }
     text = shown;
   }
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // nowhere left to say it
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  write_to_errors(text);
 }
 
 void host_console::flush() {
@@ -90,12 +105,29 @@ key host_console::read_key() {
   flush();
   keyboard_.start();
   if (screen_sink_ != nullptr) screen_sink_->key_wait(true);
+  std::string erase;
+  if (notice_aside_ && !wait_notice_.empty()) {
+    // One row, cut to the terminal's width, so that a carriage return takes it all back.
+    const std::string_view shown =
+        std::string_view(wait_notice_).substr(0, std::max<std::size_t>(error_columns(), 2) - 1);
+    erase.assign(1, '\r').append(shown.size(), ' ').push_back('\r');
+    set_terminal_aside_text(erase);
+    write_to_errors(shown);
+  }
   const key pressed = keyboard_.read_key();
+  if (!erase.empty()) {
+    set_terminal_aside_text({});
+    write_to_errors(erase);
+  }
   if (screen_sink_ != nullptr) screen_sink_->key_wait(false);
   return pressed;
 }
 
 void host_console::finish() {
+  // A terminal that takes no sequences gets no clean line from a screen: its last row is
+  // ended here, so that the shell's prompt starts a row of its own.
+  if (plain_line_open_) held_.held() += '\n';
+  plain_line_open_ = false;
   flush();
   keyboard_.stop();
 }

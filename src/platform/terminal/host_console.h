@@ -25,6 +25,7 @@ class host_console final : public console {
   void flush() override;
   bool output_is_screen() override { return output_is_terminal_; }
   key read_key() override;
+  void set_wait_notice(std::string_view notice) override { wait_notice_ = notice; }
   void start_clean_line() override;
 
   /// Sends standard output that reaches the screen through `sink` from now on. Null undoes it.
@@ -39,7 +40,12 @@ class host_console final : public console {
   bool output_is_terminal_ = false;
   bool output_is_plain_terminal_ = false;  // a terminal that takes no sequences
   bool plain_terminal_utf8_ = false;
+  bool plain_line_open_ = false;  // the plain terminal's last row has no line break yet
   screen_text_sink* screen_sink_ = nullptr;
+  // A notice of the key awaited goes to standard error: output is elsewhere than the
+  // terminal where the keys are typed and standard error shows.
+  bool notice_aside_ = false;
+  std::string wait_notice_;
 };
 
 }  // namespace vux
