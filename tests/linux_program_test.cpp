@@ -193,7 +193,9 @@ TEST_F(linux_folder, typos_fail_and_dos_options_stay) {
   EXPECT_EQ(unknown.output, "");
   EXPECT_EQ(unknown.errors, "vux: unknown option --all (vux --help lists the options)\n");
   // The options DOS users type still work.
-  if (!std::filesystem::exists("/t")) EXPECT_EQ(run({"/t"}).output, run({"-t"}).output);
+  if (!std::filesystem::exists("/t")) {
+    EXPECT_EQ(run({"/t"}).output, run({"-t"}).output);
+  }
   EXPECT_EQ(run({"/?"}).output, run({"-h"}).output);
   // After "--" every argument is a file argument, one that begins with "-" too.
   root.make_file("-dash.txt");
