@@ -243,6 +243,10 @@ TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
   EXPECT_EQ(long_names(image("joliet.iso"), {"LONG_FOL"}),
             (names{{".", ""}, {"..", ""}, {"FILE.TXT", "file.txt"}}));
   EXPECT_EQ(long_names(image("joliet.iso"), {}).at("LONG_FOL"), "Long folder name");
+  // A folder is found by its long name too, a-z in either case.
+  for (const char* name : {"rr_joliet.iso", "joliet.iso"}) {
+    EXPECT_EQ(long_names(image(name), {"long FOLDER name"}).count("FILE.TXT"), 1u) << name;
+  }
   EXPECT_EQ(long_names(image("level2.iso"), {}).at("A_VERY~1.TEX"), "A_VERY_LONG_FILE_NAME.TEXT")
       << "the stored name of an alias";
 }
