@@ -16,6 +16,12 @@ bool absolute_dos_folder(const std::string& folder) {
 
 int drive_of(const std::string& dos_path) { return ascii_upper(dos_path.front()) - 'A'; }
 
+// The folder part of a host path, spelled as a folder: "disk.img/*.TXT" lists inside the
+// image that disk.img holds, which "disk.img" alone would name as the file.
+std::string as_folder(const std::string& folder) {
+  return folder.ends_with('/') ? folder : folder + "/";
+}
+
 run_failure folder_failure(const std::string& path, find_error error) {
   return {path, failure_reason(error, true)};
 }
@@ -41,7 +47,8 @@ std::optional<std::string> place_host_path(const std::string& path, bool alone, 
     return std::nullopt;
   }
   const host_path_parts parts = split_host_path(path);
-  const host_folder_place place = paths.dos_folder_of(folder_itself ? path : parts.folder);
+  const host_folder_place place =
+      paths.dos_folder_of(folder_itself ? path : as_folder(parts.folder));
   if (!place.found) {
     target.failure = folder_failure(path, place.error);
     return std::nullopt;
@@ -72,7 +79,7 @@ bool add_later_argument(const file_argument& arg, const std::optional<std::strin
   }
   if ((target.failure = typo_failure(arg, paths))) return false;
   const host_path_parts parts = split_host_path(arg.text);
-  const host_folder_place place = paths.dos_folder_of(parts.folder);
+  const host_folder_place place = paths.dos_folder_of(as_folder(parts.folder));
   if (!place.found || !listed || place.dos_path != *listed) {
     const std::string reason =
         place.found ? "not in the folder listed" : failure_reason(place.error, true);

@@ -51,6 +51,14 @@ class drive_set {
     return false;
   }
 
+  /// True when drive `index` is invalid because of what its mapping names (nothing, or
+  /// neither a folder nor an image), and the drive set has said so where it reports its
+  /// problems.
+  virtual bool explained(int index) const {
+    static_cast<void>(index);
+    return false;
+  }
+
   /// The current directory of drive `index` as 8.3 names below its root, the same on every
   /// call. Never fails.
   virtual std::span<const std::string> current_folders(int index) = 0;

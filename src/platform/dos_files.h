@@ -29,7 +29,8 @@ enum class find_error {
   no_more_files,     // the folder was read and holds nothing that was asked for: no failure
   path_not_found,    // no such folder, a name on the way that is no folder, or no valid path
   invalid_drive,     // the drive maps nothing
-  unreadable_image,  // the drive maps an image that could not be opened; why has been said
+  unreadable_image,  // the drive maps an image that could not be opened, or names nothing
+                     // it can use; why has been said
   access_denied,     // the host would not let the folder be read or entered
 };
 

@@ -60,8 +60,8 @@ std::optional<drive_files::place> drive_files::locate(std::string_view path, int
   if (drive_index != nullptr) *drive_index = index;
   dos_drive* drive = drives_->drive(index);
   if (drive == nullptr) {
-    return fail(drives_->unreadable(index) ? find_error::unreadable_image
-                                           : find_error::invalid_drive);
+    const bool said_why = drives_->unreadable(index) || drives_->explained(index);
+    return fail(said_why ? find_error::unreadable_image : find_error::invalid_drive);
   }
   const std::string_view start = parsed->absolute ? std::string_view() : current_path(index);
   const std::optional<std::string_view> folders = paths_.build(start, parsed->folders);

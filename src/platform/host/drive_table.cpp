@@ -7,18 +7,19 @@
 #include <cstdlib>
 
 #include "platform/host/host_drive.h"
+#include "platform/host/image_paths.h"
+#include "platform/typed_path.h"
 
 namespace vux {
 namespace {
 
 constexpr std::size_t drive_count = 26;
-constexpr int max_partition = 255;
 
 struct made_drive {
   std::unique_ptr<dos_drive> drive;
   host_drive* host = nullptr;
-  std::optional<std::string> image;  // an image to open when first used
-  std::optional<int> partition;
+  std::optional<image_choice> image;  // an image to open when first used
+  std::string problem;                // why the mapping gives no drive, when it gives none
 };
 
 std::optional<std::string> resolved_path(const std::string& path) {
@@ -28,27 +29,6 @@ std::optional<std::string> resolved_path(const std::string& path) {
   std::string result(resolved);
   std::free(resolved);
   return result;
-}
-
-struct image_mapping {
-  std::string path;
-  int partition = 0;
-};
-
-// The path and partition number of a mapping "disk.img@5": nothing when `value` does not end
-// in "@" and a number from 1 to 255.
-std::optional<image_mapping> split_partition_suffix(const std::string& value) {
-  const std::size_t at = value.rfind('@');
-  if (at == std::string::npos || at == 0 || at + 1 == value.size() || value.size() - at > 4) {
-    return std::nullopt;
-  }
-  int number = 0;
-  for (std::size_t i = at + 1; i < value.size(); ++i) {
-    if (value[i] < '0' || value[i] > '9') return std::nullopt;
-    number = number * 10 + (value[i] - '0');
-  }
-  if (number < 1 || number > max_partition) return std::nullopt;
-  return image_mapping{value.substr(0, at), number};
 }
 
 bool is_image_file(const std::string& path) {
@@ -61,17 +41,21 @@ made_drive make_drive(const std::string& value) {
   struct stat st;
   if (!path || ::stat(path->c_str(), &st) != 0) {
     // "disk.img@5" is partition 5 of disk.img, unless a file has the whole name.
-    const std::optional<image_mapping> split = split_partition_suffix(value);
-    if (!split) return {};
-    const std::optional<std::string> disk = resolved_path(split->path);
-    if (!disk || !is_image_file(*disk)) return {};
-    return {nullptr, nullptr, *disk, split->partition};
+    const std::optional<image_choice> split = split_partition_suffix(value);
+    const std::optional<std::string> disk = split ? resolved_path(split->path) : std::nullopt;
+    if (!disk || !is_image_file(*disk))
+      return {nullptr, nullptr, std::nullopt, "no such file or folder"};
+    return {nullptr, nullptr, image_choice{*disk, split->partition}, {}};
   }
-  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return {nullptr, nullptr, *path, std::nullopt};
-  if (!S_ISDIR(st.st_mode)) return {};
+  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
+    return {nullptr, nullptr, image_choice{*path, std::nullopt}, {}};
+  }
+  if (!S_ISDIR(st.st_mode))
+    return {nullptr, nullptr, std::nullopt, "neither a folder nor a disk image"};
   std::unique_ptr<host_drive> host = host_drive::open(*path);
   host_drive* raw = host.get();
-  return {std::move(host), raw, std::nullopt, std::nullopt};
+  if (!host) return {nullptr, nullptr, std::nullopt, "the folder cannot be opened"};
+  return {std::move(host), raw, std::nullopt, {}};
 }
 
 // The host folders of `path` below `root`, or nothing when `root` does not hold it.
@@ -128,10 +112,19 @@ drive_table::drive_table(const drive_settings& settings, image_opener open_image
     const std::string value =
         mapped != settings.mappings.end() ? mapped->second : (letter == 'C' ? "/" : "");
     if (value.empty()) continue;
+    held_[index] = true;
     made_drive made = make_drive(value);
     drives_[index] = std::move(made.drive);
     host_drives_[index] = made.host;
-    if (made.image) pending_images_[index] = pending_image{*made.image, made.partition};
+    const std::string named = std::string{letter, ':', ' '};
+    if (made.image) {
+      std::string where = made.image->path;
+      if (made.image->partition)
+        where.append(1, '@').append(std::to_string(*made.image->partition));
+      pending_images_[index] = pending_image{*made.image, named + where};
+      images_[index] = *made.image;
+    }
+    if (!made.problem.empty()) mapping_problems_[index] = named + value + ": " + made.problem;
   }
   const std::string cwd = resolved_path(settings.current_dir).value_or(settings.current_dir);
   if (const auto index = holding_drive(cwd, current_host_folders_)) {
@@ -170,8 +163,15 @@ host_kind drive_table::host_path_kind(std::string_view host_path) {
   if (::stat(path.c_str(), &st) == 0) {
     return S_ISDIR(st.st_mode) ? host_kind::folder : host_kind::other;
   }
+  const int why = errno;
   // A link that leads nowhere is still there.
-  return ::lstat(path.c_str(), &st) == 0 ? host_kind::other : host_kind::missing;
+  if (::lstat(path.c_str(), &st) == 0) return host_kind::other;
+  if (why != ENOTDIR && why != ENOENT) return host_kind::missing;
+  const std::optional<path_through_file> through = split_at_file(host_path, current_dir_);
+  find_error error = find_error::path_not_found;
+  const std::optional<std::size_t> index = through ? image_drive(*through, error) : std::nullopt;
+  if (!index) return host_kind::missing;
+  return follow_typed_names(*drives_[*index], through->inside).kind;
 }
 
 host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
@@ -181,6 +181,7 @@ host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
   if (!path) {
     // A folder on the way that may not be entered hides what lies below it.
     if (errno == EACCES) place.error = find_error::access_denied;
+    if (errno == ENOTDIR || errno == ENOENT) return image_folder_of(host_folder);
     return place;
   }
   struct stat st;
@@ -200,23 +201,74 @@ host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
   return place;
 }
 
+host_folder_place drive_table::image_folder_of(std::string_view host_folder) {
+  host_folder_place place;
+  const std::optional<path_through_file> through = split_at_file(host_folder, current_dir_);
+  if (!through) return place;
+  const std::optional<std::size_t> index = image_drive(*through, place.error);
+  if (!index) return place;
+  const typed_place inside = follow_typed_names(*drives_[*index], through->inside);
+  if (inside.kind != host_kind::folder) return place;
+  place.found = true;
+  place.dos_path = {static_cast<char>('A' + *index), ':'};
+  for (const std::string& name : inside.folders) {
+    place.dos_path += '\\';
+    place.dos_path += name;
+  }
+  return place;
+}
+
+std::optional<std::size_t> drive_table::image_drive(const path_through_file& through,
+                                                    find_error& error) {
+  for (std::size_t index = 0; index < drive_count; ++index) {
+    if (images_[index] != through.file) continue;
+    if (drive(static_cast<int>(index)) != nullptr) return index;
+    error = find_error::unreadable_image;
+    return std::nullopt;
+  }
+  std::size_t free = 0;
+  while (free < drive_count && (held_[free] || images_[free])) ++free;
+  if (free == drive_count) {
+    if (report_) report_(through.shown + ": no drive letter is free for it");
+    error = find_error::unreadable_image;
+    return std::nullopt;
+  }
+  // Without images to read, a file on the way is only a file.
+  opened<dos_drive> image = open_image_ ? open_image_(through.file.path, through.file.partition)
+                                        : opened<dos_drive>{nullptr, {}, true};
+  if (!image.value && image.unrecognized) {
+    // No disk image at all, but a file as any other: the path leads through it to nothing.
+    error = find_error::path_not_found;
+    return std::nullopt;
+  }
+  images_[free] = through.file;
+  drives_[free] = std::move(image.value);
+  if (!drives_[free]) {
+    unreadable_images_[free] = true;
+    if (report_) report_(through.shown + ": " + image.problem);
+    error = find_error::unreadable_image;
+    return std::nullopt;
+  }
+  return free;
+}
+
 dos_drive* drive_table::drive(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return nullptr;
   const auto at = static_cast<std::size_t>(index);
+  if (!mapping_problems_[at].empty()) {
+    if (report_) report_(mapping_problems_[at]);
+    mapping_problems_[at].clear();
+    explained_[at] = true;
+  }
   if (pending_images_[at]) {
     const pending_image image = std::move(*pending_images_[at]);
     pending_images_[at].reset();
     opened<dos_drive> image_drive = open_image_
-                                        ? open_image_(image.path, image.partition)
+                                        ? open_image_(image.choice.path, image.choice.partition)
                                         : opened<dos_drive>{nullptr, "no images are read here"};
     drives_[at] = std::move(image_drive.value);
     unreadable_images_[at] = !drives_[at];
-    if (!drives_[at] && report_) {
-      std::string where = image.path;
-      if (image.partition) where.append(1, '@').append(std::to_string(*image.partition));
-      report_(std::string{static_cast<char>('A' + index), ':', ' '} + where + ": " +
-              image_drive.problem);
-    }
+    if (!drives_[at] && report_) report_(image.named + ": " + image_drive.problem);
   }
   return drives_[at].get();
 }
@@ -225,6 +277,12 @@ bool drive_table::unreadable(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return false;
   drive(index);  // an image not yet opened is tried now
   return unreadable_images_[static_cast<std::size_t>(index)];
+}
+
+bool drive_table::explained(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return false;
+  drive(index);  // a mapping's problem is said the first time its drive is used
+  return explained_[static_cast<std::size_t>(index)];
 }
 
 std::span<const std::string> drive_table::current_folders(int index) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_drive.h"
+#include "platform/host/image_paths.h"
 #include "platform/host_paths.h"
 #include "platform/opened.h"
 
@@ -42,9 +43,10 @@ class drive_table final : public drive_set, public host_paths {
   /// A host folder becomes a drive's root, resolved now; an image file or block device
   /// (with "@N" for its partition N, 1 to 255, where no file has the whole name) becomes the
   /// drive that `open_image` makes of it when it is first used; anything else, and an image
-  /// without `open_image`, leaves the drive invalid. The current drive is the one of the host
-  /// folders whose root holds the current directory, the longest root winning; when none
-  /// does, C: at its root.
+  /// without `open_image`, leaves the drive invalid, and what names nothing or neither says so
+  /// when the drive is first used ("D: /x/disk.img: no such file or folder"). The current
+  /// drive is the one of the host folders whose root holds the current directory, the longest
+  /// root winning; when none does, C: at its root.
   explicit drive_table(const drive_settings& settings, image_opener open_image = {},
                        problem_sink report = {});
 
@@ -54,8 +56,14 @@ class drive_table final : public drive_set, public host_paths {
   /// The root but on the current drive; worked out on the first call.
   std::span<const std::string> current_folders(int index) override;
   bool unreadable(int index) const override;
+  bool explained(int index) const override;
 
-  /// Relative paths are taken from the current directory of the settings.
+  /// Relative paths are taken from the current directory of the settings. A path that passes
+  /// through a disk image file ("disk.img/", "disk.img@2/DOS") leads into the image, which is
+  /// opened now as a drive of its own: the letter that maps it already, else the first that no
+  /// mapping names; inside it the names are those the user sees, 8.3 or long (see
+  /// follow_typed_names). A file that holds no disk image at all leads nowhere, as any file
+  /// on a path does; an image that gives no drive is said why, by the name typed for it.
   host_kind host_path_kind(std::string_view host_path) override;
   host_folder_place dos_folder_of(std::string_view host_folder) override;
 
@@ -65,10 +73,15 @@ class drive_table final : public drive_set, public host_paths {
   std::optional<std::size_t> holding_drive(const std::string& path,
                                            std::vector<std::string>& folders) const;
   std::string absolute_host_path(std::string_view path) const;
+  // The DOS folder that a host path through an image file names.
+  host_folder_place image_folder_of(std::string_view host_folder);
+  // The letter of the image that `through` passes through: the one that maps it already, else
+  // the first free one, opened now. Nothing when it gives no drive, and `error` says why.
+  std::optional<std::size_t> image_drive(const path_through_file& through, find_error& error);
 
   struct pending_image {
-    std::string path;
-    std::optional<int> partition;
+    image_choice choice;
+    std::string named;  // how a problem names it: "D: /disks/disk.img@5"
   };
 
   // Images are opened when first asked for, so that a run that lists elsewhere neither
@@ -76,6 +89,10 @@ class drive_table final : public drive_set, public host_paths {
   mutable std::array<std::unique_ptr<dos_drive>, 26> drives_;
   mutable std::array<std::optional<pending_image>, 26> pending_images_;
   mutable std::array<bool, 26> unreadable_images_{};
+  std::array<std::optional<image_choice>, 26> images_;    // the image each letter maps
+  std::array<bool, 26> held_{};                           // named by a mapping, or C:
+  mutable std::array<std::string, 26> mapping_problems_;  // said when first used
+  mutable std::array<bool, 26> explained_{};
   image_opener open_image_;
   problem_sink report_;
   std::array<host_drive*, 26> host_drives_{};
