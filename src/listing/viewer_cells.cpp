@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "listing/column_row.h"
 #include "listing/entry_format.h"
+#include "screen/column_row.h"
 
 namespace vux {
 namespace {
