@@ -108,6 +108,8 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
   scan_rules& rules = target.rules;
   if (settings.view_mode) io.screen_attr = probe_screen_attr(scr);
   if (target.failure) return report_failure(os.con, *target.failure, settings.tree_mode);
+  // The names of the drive listed are written in its code page.
+  os.con.set_code_page(os.files.code_page(target.drive));
   if (settings.tree_mode) {
     if (target.no_tree_root) {
       return report_failure(os.con, target_failure(target, "", find_error::path_not_found, true),

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_pages.h"
 #include "platform/dos_files.h"
 #include "platform/file_entry.h"
 
@@ -57,6 +58,12 @@ class drive_set {
   virtual bool explained(int index) const {
     static_cast<void>(index);
     return false;
+  }
+
+  /// The DOS code page the names of drive `index` are written in.
+  virtual int code_page(int index) const {
+    static_cast<void>(index);
+    return default_code_page;
   }
 
   /// The current directory of drive `index` as 8.3 names below its root, the same on every

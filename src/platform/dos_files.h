@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_pages.h"
 #include "platform/file_entry.h"
 
 namespace vux {
@@ -83,6 +84,12 @@ class dos_files {
 
   /// The current directory of the current drive: "C:\" at a root, "C:\WORK" below it.
   virtual std::string current_directory() = 0;
+
+  /// The DOS code page the names of `drive` (nothing: the current drive) are written in.
+  virtual int code_page(std::optional<int> drive) {
+    static_cast<void>(drive);
+    return default_code_page;
+  }
 };
 
 }  // namespace vux

@@ -106,6 +106,10 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   return asked->free_space({});
 }
 
+int drive_files::code_page(std::optional<int> drive) {
+  return drives_->code_page(drive.value_or(drives_->current_drive()));
+}
+
 std::string drive_files::current_directory() {
   const int index = drives_->current_drive();
   std::string text{static_cast<char>('A' + index), ':', '\\'};

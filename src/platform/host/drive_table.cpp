@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/ascii.h"
+#include "platform/code_pages.h"
 #include "platform/host/host_drive.h"
 #include "platform/host/image_paths.h"
 #include "platform/typed_path.h"
@@ -58,6 +60,32 @@ made_drive make_drive(const std::string& value) {
   return {std::move(host), raw, std::nullopt, {}};
 }
 
+// A mapping "disk.img,cp850" taken apart: the path, and the code page when the suffix names
+// one. A value that names a file whole, or has no suffix of a code page's form, stays whole;
+// `problem` tells of a suffix that names no code page VUX reads.
+struct mapped_value {
+  std::string path;
+  std::optional<int> code_page;
+  std::string problem;
+};
+
+mapped_value split_code_page_suffix(const std::string& value) {
+  const std::size_t comma = value.rfind(',');
+  struct stat st;
+  if (comma == std::string::npos || ::stat(value.c_str(), &st) == 0) return {value, {}, {}};
+  const std::string suffix = value.substr(comma + 1);
+  if (const std::optional<int> code_page = read_code_page(suffix)) {
+    return {value.substr(0, comma), code_page, {}};
+  }
+  if (suffix.size() < 2 || ascii_upper(suffix[0]) != 'C' || ascii_upper(suffix[1]) != 'P') {
+    return {value, {}, {}};
+  }
+  return {
+      value.substr(0, comma),
+      {},
+      "no code page " + suffix.substr(2) + " (VUX reads " + std::string(known_code_pages()) + ")"};
+}
+
 // The host folders of `path` below `root`, or nothing when `root` does not hold it.
 std::optional<std::vector<std::string>> folders_below(const std::string& root,
                                                       const std::string& path) {
@@ -87,6 +115,7 @@ drive_settings read_drive_settings() {
     const std::string name = std::string("VUX_DRIVE_") + letter;
     if (const char* value = std::getenv(name.c_str())) settings.mappings[letter] = value;
   }
+  if (const char* code_page = std::getenv("VUX_CODEPAGE")) settings.code_page = code_page;
   std::string buffer(256, '\0');
   for (;;) {
     if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
@@ -106,6 +135,17 @@ drive_table::drive_table(const drive_settings& settings, image_opener open_image
     : open_image_(std::move(open_image)),
       report_(std::move(report)),
       current_dir_(settings.current_dir) {
+  int every_code_page = default_code_page;
+  if (!settings.code_page.empty()) {
+    if (const std::optional<int> code_page = read_code_page(settings.code_page)) {
+      every_code_page = *code_page;
+    } else {
+      code_page_problems_.push_back("VUX_CODEPAGE=" + settings.code_page +
+                                    ": no code page VUX reads (" + std::string(known_code_pages()) +
+                                    "), so 437");
+    }
+  }
+  code_pages_.fill(every_code_page);
   for (std::size_t index = 0; index < drive_count; ++index) {
     const char letter = static_cast<char>('A' + index);
     const auto mapped = settings.mappings.find(letter);
@@ -113,10 +153,14 @@ drive_table::drive_table(const drive_settings& settings, image_opener open_image
         mapped != settings.mappings.end() ? mapped->second : (letter == 'C' ? "/" : "");
     if (value.empty()) continue;
     held_[index] = true;
-    made_drive made = make_drive(value);
+    const std::string named = std::string{letter, ':', ' '};
+    const mapped_value mapping = split_code_page_suffix(value);
+    if (mapping.code_page) code_pages_[index] = *mapping.code_page;
+    if (!mapping.problem.empty())
+      code_page_problems_.push_back(named + value + ": " + mapping.problem);
+    made_drive made = make_drive(mapping.path);
     drives_[index] = std::move(made.drive);
     host_drives_[index] = made.host;
-    const std::string named = std::string{letter, ':', ' '};
     if (made.image) {
       std::string where = made.image->path;
       if (made.image->partition)
@@ -124,7 +168,9 @@ drive_table::drive_table(const drive_settings& settings, image_opener open_image
       pending_images_[index] = pending_image{*made.image, named + where};
       images_[index] = *made.image;
     }
-    if (!made.problem.empty()) mapping_problems_[index] = named + value + ": " + made.problem;
+    if (!made.problem.empty()) {
+      mapping_problems_[index] = named + mapping.path + ": " + made.problem;
+    }
   }
   const std::string cwd = resolved_path(settings.current_dir).value_or(settings.current_dir);
   if (const auto index = holding_drive(cwd, current_host_folders_)) {
@@ -277,6 +323,15 @@ bool drive_table::unreadable(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return false;
   drive(index);  // an image not yet opened is tried now
   return unreadable_images_[static_cast<std::size_t>(index)];
+}
+
+int drive_table::code_page(int index) const {
+  if (report_) {
+    for (const std::string& problem : code_page_problems_) report_(problem);
+  }
+  code_page_problems_.clear();
+  if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return default_code_page;
+  return code_pages_[static_cast<std::size_t>(index)];
 }
 
 bool drive_table::explained(int index) const {

@@ -28,9 +28,10 @@ using image_opener =
 struct drive_settings {
   std::map<char, std::string> mappings;  // 'A' ... 'Z' to a host path; C: is "/" unless mapped
   std::string current_dir;               // empty when the host has none to give
+  std::string code_page = {};            // VUX_CODEPAGE as set: every drive's; empty: 437
 };
 
-/// Reads VUX_DRIVE_A ... VUX_DRIVE_Z and the current directory of the process.
+/// Reads VUX_DRIVE_A ... VUX_DRIVE_Z, VUX_CODEPAGE and the current directory of the process.
 drive_settings read_drive_settings();
 
 /// The drives A: to Z:, the current drive and its current directory; and where host paths
@@ -46,7 +47,9 @@ class drive_table final : public drive_set, public host_paths {
   /// without `open_image`, leaves the drive invalid, and what names nothing or neither says so
   /// when the drive is first used ("D: /x/disk.img: no such file or folder"). The current
   /// drive is the one of the host folders whose root holds the current directory, the longest
-  /// root winning; when none does, C: at its root.
+  /// root winning; when none does, C: at its root. A mapping that ends in ",cp850" (where no
+  /// file has the whole name) reads its drive's names in that code page; the others read
+  /// theirs in the settings' code page.
   explicit drive_table(const drive_settings& settings, image_opener open_image = {},
                        problem_sink report = {});
 
@@ -57,6 +60,8 @@ class drive_table final : public drive_set, public host_paths {
   std::span<const std::string> current_folders(int index) override;
   bool unreadable(int index) const override;
   bool explained(int index) const override;
+  /// A code page that names none VUX reads is said the first time it is asked for.
+  int code_page(int index) const override;
 
   /// Relative paths are taken from the current directory of the settings. A path that passes
   /// through a disk image file ("disk.img/", "disk.img@2/DOS") leads into the image, which is
@@ -93,6 +98,8 @@ class drive_table final : public drive_set, public host_paths {
   std::array<bool, 26> held_{};                           // named by a mapping, or C:
   mutable std::array<std::string, 26> mapping_problems_;  // said when first used
   mutable std::array<bool, 26> explained_{};
+  std::array<int, 26> code_pages_{};
+  mutable std::vector<std::string> code_page_problems_;  // said when a code page is first asked
   image_opener open_image_;
   problem_sink report_;
   std::array<host_drive*, 26> host_drives_{};

@@ -236,5 +236,30 @@ TEST(drive_table, a_mapping_that_names_nothing_says_so_when_first_used) {
   EXPECT_FALSE(drives.explained('Q' - 'A')) << "an unmapped letter is just an invalid drive";
 }
 
+TEST(drive_table, each_drive_reads_its_names_in_its_code_page) {
+  temp_folder t;
+  t.make_folder("dos");
+  t.make_folder("a,cp852");  // a folder that has the whole name
+  std::vector<std::string> problems;
+  const drive_table drives(drive_settings{{{'D', t / "dos,cp850"},
+                                           {'E', t / "a,cp852"},
+                                           {'F', t / "dos,CP866"},
+                                           {'G', t / "dos,cp999"}},
+                                          {},
+                                          "852"},
+                           {}, [&problems](std::string_view p) { problems.emplace_back(p); });
+  EXPECT_TRUE(drives.drive('D' - 'A')) << "the folder before the suffix";
+  EXPECT_TRUE(drives.drive('G' - 'A')) << "a code page it does not know leaves the folder";
+  EXPECT_TRUE(problems.empty()) << "said when a code page is asked for";
+  EXPECT_EQ(drives.code_page('D' - 'A'), 850);
+  EXPECT_EQ(drives.code_page('E' - 'A'), 852) << "VUX_CODEPAGE's";
+  EXPECT_EQ(drives.code_page('F' - 'A'), 866);
+  EXPECT_EQ(drives.code_page('G' - 'A'), 852);
+  EXPECT_EQ(drives.code_page('C' - 'A'), 852);
+  EXPECT_EQ(problems, std::vector<std::string>{"G: " + t / "dos,cp999" +
+                                               ": no code page 999 (VUX reads 437, 737, 775, 850, "
+                                               "852, 857, 860 to 866, 869)"});
+}
+
 }  // namespace
 }  // namespace vux

@@ -18,6 +18,11 @@ std::string_view env_text(const char* name) {
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
+const code_page_glyphs& default_glyphs() {
+  static const code_page_glyphs glyphs;
+  return glyphs;
+}
+
 void write_to_errors(std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
@@ -42,6 +47,7 @@ host_console::host_console(stdout_buffer& held, host_keyboard& keyboard)
   output_is_terminal_ = terminal && terminal_takes_sequences();
   output_is_plain_terminal_ = terminal && !output_is_terminal_;
   plain_terminal_utf8_ = locale_is_utf8(env_text("LC_ALL"), env_text("LC_CTYPE"), env_text("LANG"));
+  translate_redirected_ = plain_terminal_utf8_ && !terminal;
   notice_aside_ = !terminal && isatty(STDERR_FILENO) == 1 && isatty(STDIN_FILENO) == 1;
 }
 
@@ -59,12 +65,29 @@ void host_console::write(std::string_view text) {
     return;
   }
   if (output_is_plain_terminal_) {
-    append_plain_terminal_text(held_.held(), text, plain_terminal_utf8_);
+    append_plain_terminal_text(held_.held(), text, plain_terminal_utf8_,
+                               glyphs_ ? &*glyphs_ : nullptr);
     if (!text.empty()) plain_line_open_ = text.back() != '\n';
+  } else if (translate_redirected_) {
+    // A byte above 127 in a name is a DOS character, and UTF-8 is what a reader expects.
+    const code_page_glyphs& glyphs = glyphs_ ? *glyphs_ : default_glyphs();
+    glyphs.append_translated(held_.held(), text);
   } else {
     held_.held().append(text);
   }
   if (held_.full()) flush();
+}
+
+void host_console::set_code_page(int code_page) {
+  if (glyphs_ && glyphs_->code_page() == code_page) return;
+  std::optional<code_page_glyphs> glyphs = code_page_glyphs::of(code_page);
+  if (!glyphs) {
+    write_error("vux: code page " + std::to_string(code_page) +
+                " cannot be read here (iconv does not know it): names show in code page 437\n");
+    glyphs = code_page_glyphs();
+  }
+  glyphs_ = std::move(glyphs);
+  if (screen_sink_ != nullptr) screen_sink_->set_glyphs(&*glyphs_);
 }
 
 void host_console::write_host_text(std::string_view text) {
@@ -72,7 +95,13 @@ void host_console::write_host_text(std::string_view text) {
     screen_sink_->write_host_text(text);
     return;
   }
-  write(text);
+  if (output_is_plain_terminal_) {
+    append_plain_terminal_text(held_.held(), text, plain_terminal_utf8_);
+    if (!text.empty()) plain_line_open_ = text.back() != '\n';
+  } else {
+    held_.held().append(text);  // the host's own bytes, in no DOS code page
+  }
+  if (held_.full()) flush();
 }
 
 void host_console::write_error(std::string_view text) {
