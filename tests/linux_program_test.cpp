@@ -203,6 +203,16 @@ TEST_F(linux_folder, typos_fail_and_dos_options_stay) {
   EXPECT_EQ(listed({"-s", "--", "-*"}), names{"-DASH.TXT"});
 }
 
+TEST_F(linux_folder, dos_paths_name_folders_by_the_long_names_the_user_sees) {
+  root.make_file("My Documents/notes.txt");
+  root.make_file("My Documents/plan.doc");
+  const names both{".", "..", "NOTES.TXT", "PLAN.DOC"};
+  EXPECT_EQ(listed({"My Documents\\"}), both);
+  EXPECT_EQ(listed({"my documents\\*.txt"}), names{"NOTES.TXT"});
+  EXPECT_EQ(listed({"MYDOCU~1\\"}), both) << "the 8.3 name as ever";
+  EXPECT_EQ(listed({"..\\My Documents\\"}, "sub"), both);
+}
+
 TEST_F(linux_folder, a_folder_an_ordinary_user_may_not_read) {
   root.make_file("locked/secret.txt");
   ASSERT_EQ(chmod((root / "locked").c_str(), 0700), 0);
