@@ -49,11 +49,19 @@ typed_place follow_typed_names(dos_drive& drive, std::span<const std::string> na
       continue;
     }
     const std::optional<named_entry> found = find_typed(drive, place.folders, typed);
-    if (!found) return {host_kind::missing, std::move(place.folders)};
+    if (!found) {
+      place.kind = host_kind::missing;
+      return place;
+    }
     if (!found->folder) {
-      // Only the last name may be a file: a path through one leads nowhere.
+      // Only the last name may be a file: a path through one leads nowhere here.
       const bool last = i + 1 == names.size();
-      return {last ? host_kind::other : host_kind::missing, std::move(place.folders)};
+      place.kind = last ? host_kind::other : host_kind::missing;
+      if (!last) {
+        place.through_file = i;
+        place.file_name = found->name;
+      }
+      return place;
     }
     place.folders.push_back(found->name);
   }

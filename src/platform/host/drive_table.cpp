@@ -253,6 +253,8 @@ host_folder_place drive_table::image_folder_of(std::string_view host_folder) {
   if (!through) return place;
   const std::optional<std::size_t> index = image_drive(*through, place.error);
   if (!index) return place;
+  // A name inside that is a file with more after it (inside.through_file) is where an image
+  // within the image would go on; no reader of such members is here, so it leads nowhere.
   const typed_place inside = follow_typed_names(*drives_[*index], through->inside);
   if (inside.kind != host_kind::folder) return place;
   place.found = true;
