@@ -177,9 +177,13 @@ TEST_F(linux_folder, failures_say_so_and_end_with_2) {
 TEST_F(linux_folder, typos_fail_and_dos_options_stay) {
   // A "/" argument that no option reads as it stands, and that names nothing, is a host path
   // that is not there: no listing of the current folder, no tree, no other sort.
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"/opt2"}, {"/foo"}, {"/tmp2"}, {"/src"}, {"-t", "/tmp2"},
-        {"*.c", "/e2"}, {"-x", "/foo"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"/opt2"},
+                                               {"/foo"},
+                                               {"/tmp2"},
+                                               {"/src"},
+                                               {"-t", "/tmp2"},
+                                               {"*.c", "/e2"},
+                                               {"-x", "/foo"}}) {
     const std::string& typo = args.back();
     if (std::filesystem::exists(typo)) continue;  // not a typo on this host
     const program_result result = run(args);
