@@ -45,15 +45,17 @@ made_drive make_drive(const std::string& value) {
     // "disk.img@5" is partition 5 of disk.img, unless a file has the whole name.
     const std::optional<image_choice> split = split_partition_suffix(value);
     const std::optional<std::string> disk = split ? resolved_path(split->path) : std::nullopt;
-    if (!disk || !is_image_file(*disk))
+    if (!disk || !is_image_file(*disk)) {
       return {nullptr, nullptr, std::nullopt, "no such file or folder"};
+    }
     return {nullptr, nullptr, image_choice{*disk, split->partition}, {}};
   }
   if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
     return {nullptr, nullptr, image_choice{*path, std::nullopt}, {}};
   }
-  if (!S_ISDIR(st.st_mode))
+  if (!S_ISDIR(st.st_mode)) {
     return {nullptr, nullptr, std::nullopt, "neither a folder nor a disk image"};
+  }
   std::unique_ptr<host_drive> host = host_drive::open(*path);
   host_drive* raw = host.get();
   if (!host) return {nullptr, nullptr, std::nullopt, "the folder cannot be opened"};
@@ -156,15 +158,17 @@ drive_table::drive_table(const drive_settings& settings, image_opener open_image
     const std::string named = std::string{letter, ':', ' '};
     const mapped_value mapping = split_code_page_suffix(value);
     if (mapping.code_page) code_pages_[index] = *mapping.code_page;
-    if (!mapping.problem.empty())
+    if (!mapping.problem.empty()) {
       code_page_problems_.push_back(named + value + ": " + mapping.problem);
+    }
     made_drive made = make_drive(mapping.path);
     drives_[index] = std::move(made.drive);
     host_drives_[index] = made.host;
     if (made.image) {
       std::string where = made.image->path;
-      if (made.image->partition)
+      if (made.image->partition) {
         where.append(1, '@').append(std::to_string(*made.image->partition));
+      }
       pending_images_[index] = pending_image{*made.image, named + where};
       images_[index] = *made.image;
     }

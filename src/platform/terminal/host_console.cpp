@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/terminal/plain_text.h"
@@ -17,6 +18,8 @@ std::string_view env_text(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
+
+constexpr std::chrono::milliseconds notice_delay{150};
 
 const code_page_glyphs& default_glyphs() {
   static const code_page_glyphs glyphs;
@@ -135,7 +138,9 @@ key host_console::read_key() {
   keyboard_.start();
   if (screen_sink_ != nullptr) screen_sink_->key_wait(true);
   std::string erase;
-  if (notice_aside_ && !wait_notice_.empty()) {
+  // A moment first, for a key typed ahead, and for the program the output goes to (grep, head)
+  // to show what it has on the terminal before the notice does.
+  if (notice_aside_ && !wait_notice_.empty() && !keyboard_.ready_within(notice_delay)) {
     // One row, cut to the terminal's width, so that a carriage return takes it all back.
     const std::string_view shown =
         std::string_view(wait_notice_).substr(0, std::max<std::size_t>(error_columns(), 2) - 1);
