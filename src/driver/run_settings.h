@@ -30,7 +30,8 @@ struct run_settings {
   bool show_version = false;   // --version
   bool view_mode = false;
   bool tree_mode = false;
-  bool long_names = false;  // -n: one entry a row, with its long name
+  bool long_names = false;     // -n: one entry a row, with its long name
+  std::string unknown_option;  // the first long option that is neither --help nor --version
 };
 
 /// Looks up one environment variable by its exact name.

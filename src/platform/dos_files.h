@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_pages.h"
 #include "platform/file_entry.h"
 
 namespace vux {
@@ -29,7 +30,8 @@ enum class find_error {
   no_more_files,     // the folder was read and holds nothing that was asked for: no failure
   path_not_found,    // no such folder, a name on the way that is no folder, or no valid path
   invalid_drive,     // the drive maps nothing
-  unreadable_image,  // the drive maps an image that could not be opened; why has been said
+  unreadable_image,  // the drive maps an image that could not be opened, or names nothing
+                     // it can use; why has been said
   access_denied,     // the host would not let the folder be read or entered
 };
 
@@ -82,6 +84,12 @@ class dos_files {
 
   /// The current directory of the current drive: "C:\" at a root, "C:\WORK" below it.
   virtual std::string current_directory() = 0;
+
+  /// The DOS code page the names of `drive` (nothing: the current drive) are written in.
+  virtual int code_page(std::optional<int> drive) {
+    static_cast<void>(drive);
+    return default_code_page;
+  }
 };
 
 }  // namespace vux

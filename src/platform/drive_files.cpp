@@ -60,8 +60,8 @@ std::optional<drive_files::place> drive_files::locate(std::string_view path, int
   if (drive_index != nullptr) *drive_index = index;
   dos_drive* drive = drives_->drive(index);
   if (drive == nullptr) {
-    return fail(drives_->unreadable(index) ? find_error::unreadable_image
-                                           : find_error::invalid_drive);
+    const bool said_why = drives_->unreadable(index) || drives_->explained(index);
+    return fail(said_why ? find_error::unreadable_image : find_error::invalid_drive);
   }
   const std::string_view start = parsed->absolute ? std::string_view() : current_path(index);
   const std::optional<std::string_view> folders = paths_.build(start, parsed->folders);
@@ -104,6 +104,10 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   const std::optional<place> found = locate(pattern, &search_drive);
   if (found && search_drive == index) return asked->free_space(split_folder_path(found->folders));
   return asked->free_space({});
+}
+
+int drive_files::code_page(std::optional<int> drive) {
+  return drives_->code_page(drive.value_or(drives_->current_drive()));
 }
 
 std::string drive_files::current_directory() {

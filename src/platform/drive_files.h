@@ -28,6 +28,7 @@ class drive_files final : public dos_files {
   std::optional<disk_space> get_disk_free_space(std::optional<int> drive,
                                                 std::string_view search_dir) override;
   std::string current_directory() override;
+  int code_page(std::optional<int> drive) override;
 
  private:
   // Where a path leads; the views are valid until the next call of locate.
