@@ -205,7 +205,7 @@ TEST_F(fat_images, attributes_are_selected_by_their_letters_on_a_labelled_disk) 
   }
 }
 
-TEST_F(fat_images, folders_by_their_short_names) {
+TEST_F(fat_images, folders_by_their_short_names_and_their_long_names) {
   using names = std::vector<std::string>;
   const struct {
     const char* folder;
@@ -214,7 +214,8 @@ TEST_F(fat_images, folders_by_their_short_names) {
       {"A:\\SUB\\", {".", "..", "DEEP"}},
       {"A:\\EMPTY\\", {".", ".."}},
       {"A:\\LONGFO~1\\", {".", "..", "FILE.TXT"}},
-      {"A:\\Long folder name\\", {}},
+      {"A:\\Long folder name\\", {".", "..", "FILE.TXT"}},  // by its long name too
+      {"a:\\LONG FOLDER NAME\\", {".", "..", "FILE.TXT"}},
       {"A:\\HELLO.TXT\\", {}},
       {"A:\\VUXDISK\\", {}},
   };

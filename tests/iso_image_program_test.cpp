@@ -220,6 +220,44 @@ TEST_F(iso_images, the_tree_and_the_browser_of_a_cd_rom) {
   ASSERT_TRUE(s.wait_for_prompt());
 }
 
+TEST_F(iso_images, a_host_path_through_the_image_lists_it_on_the_first_free_letter) {
+  const auto by_path = [](std::vector<std::string> args) {
+    program_call call;
+    call.args = std::move(args);
+    call.unset_env = {"VUXVIEW", "VUX_DRIVE_A", "VUX_DRIVE_E"};
+    return run_vux_program(call);
+  };
+  const std::string cd = image("rr_joliet.iso");
+  const auto on_a = [&cd](std::vector<std::string> args) {
+    program_call call;
+    call.args = std::move(args);
+    call.env["VUX_DRIVE_A"] = cd;
+    call.unset_env = {"VUXVIEW", "VUX_DRIVE_E"};
+    return run_vux_program(call).output;
+  };
+  const struct {
+    std::vector<std::string> by_path;
+    std::vector<std::string> mapped;
+  } cases[] = {
+      {{cd + "/"}, {"A:"}},
+      {{"-t", cd + "/"}, {"-t", "A:\\"}},
+      // Inside, a folder is named by the long name the user sees, or by its 8.3 name.
+      {{cd + "/Long folder name/"}, {"A:\\LONG_FOL\\"}},
+      {{cd + "/sub/deeper/*.*"}, {"A:\\SUB\\DEEPER\\*.*"}},
+      {{cd + "/readme.txt"}, {"A:\\README.TXT"}},
+  };
+  for (const auto& c : cases) {
+    const program_result result = by_path(c.by_path);
+    const std::string name = ::testing::PrintToString(c.by_path);
+    EXPECT_EQ(result.exit_code, 0) << name << result.errors;
+    EXPECT_EQ(result.output, on_a(c.mapped)) << name;
+    EXPECT_GT(testing::output_lines(result.output).size(), 2u) << name;
+  }
+  const program_result nowhere = by_path({cd + "/readme.txt/"});
+  EXPECT_EQ(nowhere.exit_code, 2);
+  EXPECT_EQ(nowhere.errors, "vux: " + cd + "/readme.txt/: path not found\n");
+}
+
 // The long name of each entry of `folders` on the image at `path`, by its 8.3 name.
 std::map<std::string, std::string> long_names(const std::string& path,
                                               std::vector<std::string> folders) {
@@ -246,6 +284,10 @@ TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
   EXPECT_EQ(long_names(image("joliet.iso"), {"LONG_FOL"}),
             (names{{".", ""}, {"..", ""}, {"FILE.TXT", "file.txt"}}));
   EXPECT_EQ(long_names(image("joliet.iso"), {}).at("LONG_FOL"), "Long folder name");
+  // A folder is found by its long name too, a-z in either case.
+  for (const char* name : {"rr_joliet.iso", "joliet.iso"}) {
+    EXPECT_EQ(long_names(image(name), {"long FOLDER name"}).count("FILE.TXT"), 1u) << name;
+  }
   EXPECT_EQ(long_names(image("level2.iso"), {}).at("A_VERY~1.TEX"), "A_VERY_LONG_FILE_NAME.TEXT")
       << "the stored name of an alias";
 }

@@ -39,10 +39,6 @@ listing_target listing_target_for(const run_settings& settings, dos_files& files
 /// The words of a message for a folder that `error` kept out of reach.
 std::string failure_reason(find_error error, bool host_path);
 
-/// The words of the line on standard error for a folder below the one listed that could not
-/// be read: "vux: C:\SRC\SECRET: permission denied".
-std::string unreadable_folder_message(const std::string& dos_path, find_error error);
-
 /// How a message names a DOS search directory: "\" for the current drive's root, "A:\" for
 /// A's.
 std::string shown_dos_folder(const std::string& search_dir);

@@ -36,6 +36,10 @@ run_settings settings_over(platform& os, const std::vector<std::string>& args) {
       [&kind_of](std::string_view arg) { return is_host_path_argument(arg, kind_of); });
 }
 
+std::string unreadable_folder_line(std::string_view folder, find_error error) {
+  return "vux: " + std::string(folder) + ": " + failure_reason(error, false) + "\n";
+}
+
 int report_failure(console& con, const run_failure& failure, bool tree_mode) {
   if (failure.of_folder) con.write(tree_mode ? "No such directory found.\n" : "No files found.\n");
   // A reason said already (an image that could not be opened) is not said twice.
@@ -57,7 +61,7 @@ run_failure target_failure(const listing_target& target, const std::string& dos_
 
 // The listing course: the free space, the scan, the sort, and the listing in its form.
 int list_target(platform& os, page_io& io, const run_settings& settings,
-                const listing_target& target) {
+                const listing_target& target, std::string header = {}) {
   const scan_rules& rules = target.rules;
   const disk_figures disk =
       disk_figures_of(os.files.get_disk_free_space(target.drive, rules.search_dir));
@@ -79,7 +83,8 @@ int list_target(platform& os, page_io& io, const run_settings& settings,
     return 0;
   }
   const std::optional<listing_totals> listed =
-      list_entries(io, disk, std::move(scanned.entries), {settings.view_mode, settings.long_names});
+      list_entries(io, disk, std::move(scanned.entries),
+                   {settings.view_mode, settings.long_names, std::move(header)});
   return listed ? 0 : 1;
 }
 
@@ -87,12 +92,20 @@ int list_target(platform& os, page_io& io, const run_settings& settings,
 
 int run_vux(platform& os, const std::vector<std::string>& args) {
   const run_settings settings = settings_over(os, args);
+  if (!settings.unknown_option.empty()) {
+    os.con.write_error("vux: unknown option " + settings.unknown_option +
+                       " (vux --help lists the options)\n");
+    return failure_exit_code;
+  }
   if (settings.show_version) {
     os.con.write(version_text(os.image_formats ? os.image_formats() : std::vector<image_format>{}));
     return 0;
   }
   screen scr{os.video, os.con};
   const bool on_screen = os.con.output_is_screen();
+  // Output before VUX that did not end its line (`printf abc; vux`) leaves the cursor inside
+  // a row: VUX starts on the next, as DOS's prompt always left it at column 0.
+  if (on_screen) os.con.start_clean_line();
   // Bare paths go to a script as they are: no row count's newline before them.
   const bool bare_redirected = settings.bare && !settings.tree_mode && !on_screen;
   if (bare_redirected) scr.screen_rows = 1;
@@ -112,23 +125,36 @@ int run_vux(platform& os, const std::vector<std::string>& args) {
     if (settings.bare && !settings.tree_mode) target.failure->of_folder = false;
     return report_failure(os.con, *target.failure, settings.tree_mode);
   }
+  // The names of the drive listed are written in its code page.
+  os.con.set_code_page(os.files.code_page(target.drive));
   if (settings.tree_mode) {
     if (target.no_tree_root) {
       return report_failure(os.con, target_failure(target, "", find_error::path_not_found, true),
                             true);
     }
-    tree_result tree = run_tree_mode(target.tree_root, settings.view_mode, os.files, io);
+    tree_result tree =
+        run_tree_mode(target.tree_root, {settings.view_mode, settings.long_names}, os.files, io);
     // The tree has said "No such directory found." itself.
     if (tree.failure) {
       return report_failure(os.con, target_failure(target, tree.start, *tree.failure, false), true);
     }
-    if (!tree.picked) return 0;
+    // The folders it could not read are said after the tree, and after the listing of a pick,
+    // so that no screen covers what is said.
+    const auto said_unreadable = [&os, &tree](int code) {
+      for (const unreadable_folder& folder : tree.unreadable) {
+        os.con.write_error(unreadable_folder_line(folder.path, folder.error));
+      }
+      return tree.unreadable.empty() || code != 0 ? code : failure_exit_code;
+    };
+    if (!tree.picked) return said_unreadable(0);
     clear_screen(scr, io.screen_attr);
-    // The picked directory is listed whole.
+    // The picked directory is listed whole, under a line that names it.
     rules.search_dir = std::move(*tree.picked);
     rules.search_specs.assign(1, "*");
     rules.exclude_patterns.clear();
     target.host_path.clear();
+    return said_unreadable(list_target(os, io, settings, target,
+                                       " Directory of " + shown_dos_folder(rules.search_dir)));
   }
   return list_target(os, io, settings, target);
 }

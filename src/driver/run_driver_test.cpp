@@ -116,5 +116,13 @@ TEST(run_driver, version_reads_nothing_and_writes_the_version_text) {
   EXPECT_EQ(d.fake.files.calls, 0);
 }
 
+TEST(run_driver, an_unknown_long_option_ends_the_run_before_anything_else) {
+  driven d({"--help", "--all", "-t"});
+  EXPECT_EQ(d.exit_code, 2);
+  EXPECT_EQ(d.fake.con.errors, "vux: unknown option --all (vux --help lists the options)\n");
+  EXPECT_EQ(d.fake.con.output, "") << "no row count, no help";
+  EXPECT_EQ(d.fake.files.calls, 0);
+}
+
 }  // namespace
 }  // namespace vux

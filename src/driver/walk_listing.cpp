@@ -72,7 +72,7 @@ int list_across_folders(platform& os, page_io& io, const run_settings& settings,
   plan.by_name = settings.sort.key == sort_key::name;
   bool unreadable_below = false;
   const auto unreadable = [&](const std::string& dos_path, find_error error) {
-    os.con.write_error(unreadable_folder_message(dos_path, error));
+    os.con.write_error(unreadable_folder_line(dos_path, error));
     unreadable_below = true;
   };
   const auto order = [&](entry_table& table) { sort_entries(table, settings.sort); };

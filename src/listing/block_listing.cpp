@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "listing/column_row.h"
+#include "screen/column_row.h"
 #include "listing/entry_format.h"
 #include "listing/paged_listing.h"
 #include "listing/wide_rows.h"

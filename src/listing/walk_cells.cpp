@@ -4,7 +4,7 @@
 #include <string>
 
 #include "listing/block_listing.h"
-#include "listing/column_row.h"
+#include "screen/column_row.h"
 #include "listing/entry_format.h"
 
 namespace vux {

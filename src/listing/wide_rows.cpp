@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "listing/column_row.h"
+#include "screen/column_row.h"
 #include "listing/entry_format.h"
 #include "platform/host_text.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_pages.h"
 #include "platform/dos_files.h"
 #include "platform/file_entry.h"
 
@@ -59,6 +60,20 @@ class drive_set {
   virtual bool unreadable(int index) const {
     static_cast<void>(index);
     return false;
+  }
+
+  /// True when drive `index` is invalid because of what its mapping names (nothing, or
+  /// neither a folder nor an image), and the drive set has said so where it reports its
+  /// problems.
+  virtual bool explained(int index) const {
+    static_cast<void>(index);
+    return false;
+  }
+
+  /// The DOS code page the names of drive `index` are written in.
+  virtual int code_page(int index) const {
+    static_cast<void>(index);
+    return default_code_page;
   }
 
   /// The current directory of drive `index` as 8.3 names below its root, the same on every

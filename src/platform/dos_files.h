@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_pages.h"
 #include "platform/file_entry.h"
 
 namespace vux {
@@ -52,7 +53,8 @@ enum class find_error {
   no_more_files,     // the folder was read and holds nothing that was asked for: no failure
   path_not_found,    // no such folder, a name on the way that is no folder, or no valid path
   invalid_drive,     // the drive maps nothing
-  unreadable_image,  // the drive maps an image that could not be opened; why has been said
+  unreadable_image,  // the drive maps an image that could not be opened, or names nothing
+                     // it can use; why has been said
   access_denied,     // the host would not let the folder be read or entered
 };
 
@@ -146,6 +148,12 @@ class dos_files {
     static_cast<void>(folder);
     static_cast<void>(plan);
     static_cast<void>(place);
+  }
+
+  /// The DOS code page the names of `drive` (nothing: the current drive) are written in.
+  virtual int code_page(std::optional<int> drive) {
+    static_cast<void>(drive);
+    return default_code_page;
   }
 };
 

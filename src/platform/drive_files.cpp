@@ -62,8 +62,8 @@ std::optional<drive_files::place> drive_files::locate(std::string_view path, int
   if (drive_index != nullptr) *drive_index = index;
   dos_drive* drive = drives_->drive(index);
   if (drive == nullptr) {
-    return fail(drives_->unreadable(index) ? find_error::unreadable_image
-                                           : find_error::invalid_drive);
+    const bool said_why = drives_->unreadable(index) || drives_->explained(index);
+    return fail(said_why ? find_error::unreadable_image : find_error::invalid_drive);
   }
   const std::string_view start = parsed->absolute ? std::string_view() : current_path(index);
   const std::optional<std::string_view> folders = paths_.build(start, parsed->folders);
@@ -168,6 +168,10 @@ void drive_files::read_ahead(std::string_view folder, const read_plan& plan,
                              std::string_view walk_place) {
   const std::optional<place> found = locate(std::string(folder) + "\\*.*");
   if (found) found->drive->read_ahead(found->folders, plan, walk_place);
+}
+
+int drive_files::code_page(std::optional<int> drive) {
+  return drives_->code_page(drive.value_or(drives_->current_drive()));
 }
 
 std::string drive_files::current_directory() {

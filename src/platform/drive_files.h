@@ -31,6 +31,7 @@ class drive_files final : public dos_files {
   std::optional<folder_names> name_folder(std::string_view folder) override;
   void read_ahead(std::string_view folder, const read_plan& plan,
                   std::string_view walk_place) override;
+  int code_page(std::optional<int> drive) override;
 
  private:
   // Where a path leads; the views are valid until the next call of locate.

@@ -27,6 +27,8 @@ struct image_part {
 struct image_name {
   std::string path;
   image_part part;
+
+  friend bool operator==(const image_name&, const image_name&) = default;
 };
 
 /// The image and part of `value` when it ends in "@N" (N from 1 to 255), "@boot" or

@@ -58,19 +58,27 @@ struct fat_drive::walk_steps {
     folder_node& parent = drive.walk_.deepest();
     if (!parent.subfolders) {
       ++drive.directory_reads_;
-      subfolder_map found;
+      subfolder_maps found;
       auto cursor = drive.volume_->list(drive.directory_);
       while (const std::optional<fat_entry> entry = cursor.next()) {
         if (!leads_to_a_folder(*entry)) continue;
         // Of two equal names, the first is the one found.
-        found.emplace(upper_cased(entry->entry.name_view()), *entry);
+        found.by_short_name.emplace(upper_cased(entry->entry.name_view()), *entry);
+        if (!entry->long_name.empty()) {
+          found.by_long_name.emplace(upper_cased(entry->long_name), *entry);
+        }
       }
-      drive.walk_.weigh(found.size());
+      drive.walk_.weigh(found.by_short_name.size() + found.by_long_name.size());
       parent.subfolders = std::move(found);
     }
-    const auto found = parent.subfolders->find(upper_cased(name));
+    // The 8.3 name first, as DOS finds it; else the long name the user sees.
+    const std::string folded = upper_cased(name);
+    const subfolder_map& by_short = parent.subfolders->by_short_name;
+    const subfolder_map& by_long = parent.subfolders->by_long_name;
+    auto found = by_short.find(folded);
+    if (found == by_short.end()) found = by_long.find(folded);
     fat_directory& directory = drive.directory_;
-    if (found == parent.subfolders->end() ||
+    if (found == by_short.end() || found == by_long.end() ||
         !drive.volume_->enter_in_place(directory, found->second)) {
       return std::nullopt;
     }

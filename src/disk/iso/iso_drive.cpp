@@ -130,12 +130,16 @@ struct iso_drive::walk_steps {
   std::optional<folder_node> find(std::string_view name) {
     const std::shared_ptr<const folder> parent = drive.deepest_folder();
     std::optional<std::size_t> found;
-    // The 8.3 name first, then the stored name.
+    // The 8.3 name first, then the stored name, then the long name.
     for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
       if (same_folded(parent->shown[i].name_view(), name)) found = i;
     }
     for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
       if (same_folded(parent->entries[i].name, name)) found = i;
+    }
+    for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
+      const std::string& long_name = parent->long_names[i];
+      if (!long_name.empty() && same_folded(long_name, name)) found = i;
     }
     if (!found || parent->shown[*found].name[0] == '\0') return std::nullopt;
     std::optional<iso_directory> entered =
