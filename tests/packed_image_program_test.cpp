@@ -250,6 +250,28 @@ TEST_F(packed_images, an_image_inside_an_archive_opens_as_the_image) {
   EXPECT_TRUE(game.value->open_search("SUB\\DEEPER", find_detail::full));
 }
 
+// By the path form, the archive is a drive and an image in it another, each on a free letter.
+TEST_F(packed_images, an_image_inside_an_archive_opens_by_its_path) {
+  const std::string expected = run_on(disk_, {"-p", "-aN", "-l1000000", "E:"}).output;
+  for (const std::string& archive : {zip_, seven_}) {
+    for (const std::string inside : {"/Games/DISK1.IMG/", "/games/disk1.img/*.*"}) {
+      program_call call;
+      call.args = {"-p", "-aN", "-l1000000", archive + inside};
+      call.env["TZ"] = zone;
+      call.unset_env = {"VUXVIEW", "VUX_DRIVE_A", "VUX_DRIVE_B", "VUX_DRIVE_E"};
+      const program_result result = run_vux_program(call);
+      EXPECT_EQ(result.exit_code, 0) << archive << inside << result.errors;
+      EXPECT_EQ(result.output, expected) << archive << inside;
+    }
+    program_call missing;
+    missing.args = {archive + "/Games/MISSING.IMG/"};
+    missing.unset_env = {"VUXVIEW", "VUX_DRIVE_A", "VUX_DRIVE_B", "VUX_DRIVE_E"};
+    const program_result nowhere = run_vux_program(missing);
+    EXPECT_EQ(nowhere.exit_code, 2) << archive;
+    EXPECT_EQ(nowhere.errors, "vux: " + archive + "/Games/MISSING.IMG/: path not found\n");
+  }
+}
+
 // The dynamic loader names every library it loads (LD_DEBUG=files): libarchive is loaded by
 // a run whose drive is packed, and by no other.
 TEST_F(packed_images, libarchive_is_loaded_for_packed_images_alone) {

@@ -63,7 +63,7 @@ opened<dos_drive> open_archive_image_drive(const std::string& path, std::string_
                                            const image_part& part) {
   const std::shared_ptr<const byte_source> file = open_file_source(path);
   if (!file) return {nullptr, "cannot be opened, or is no file"};
-  if (format_of(*file) != disk_format::archive) return {nullptr, "is no archive"};
+  if (format_of(*file) != disk_format::archive) return {nullptr, "is no archive", true};
   opened_archive archive = archive_of(*file);
   if (!archive.drive) return {nullptr, std::move(archive.problem)};
   std::string inner(member);

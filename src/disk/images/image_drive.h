@@ -22,7 +22,7 @@ opened<dos_drive> open_image_drive(const std::string& path, const image_part& pa
 /// the archive's root, "\" or "/" between its parts, each named as the archive's drive names
 /// it (its 8.3 alias or its stored name). The image is unpacked as a compressed one is; the
 /// files it names besides itself (a cue sheet's track) are looked for beside it in the
-/// archive. Or why there is none.
+/// archive. Or why there is none, `unrecognized` when the file at `path` is no archive.
 opened<dos_drive> open_archive_image_drive(const std::string& path, std::string_view member,
                                            const image_part& part);
 

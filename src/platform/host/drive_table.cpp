@@ -21,7 +21,7 @@ struct made_drive {
   std::unique_ptr<dos_drive> drive;
   host_drive* host = nullptr;
   std::optional<image_name> image;  // an image to open when first used
-  std::string problem;               // why the mapping gives no drive, when it gives none
+  std::string problem;              // why the mapping gives no drive, when it gives none
 };
 
 std::optional<std::string> resolved_path(const std::string& path) {
@@ -134,9 +134,10 @@ drive_settings read_drive_settings() {
 }
 
 drive_table::drive_table(const drive_settings& settings, image_opener open_image,
-                         problem_sink report)
+                         problem_sink report, member_opener open_member)
     : open_image_(std::move(open_image)),
       report_(std::move(report)),
+      open_member_(std::move(open_member)),
       current_dir_(settings.current_dir) {
   int every_code_page = default_code_page;
   if (!settings.code_page.empty()) {
@@ -217,9 +218,9 @@ host_kind drive_table::host_path_kind(std::string_view host_path) {
   if (why != ENOTDIR && why != ENOENT) return host_kind::missing;
   const std::optional<path_through_file> through = split_at_file(host_path, current_dir_);
   find_error error = find_error::path_not_found;
-  const std::optional<std::size_t> index = through ? image_drive(*through, error) : std::nullopt;
-  if (!index) return host_kind::missing;
-  return follow_typed_names(*drives_[*index], through->inside).kind;
+  const std::optional<image_place> inside =
+      through ? image_place_of(*through, error) : std::nullopt;
+  return inside ? inside->place.kind : host_kind::missing;
 }
 
 host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
@@ -253,25 +254,53 @@ host_folder_place drive_table::image_folder_of(std::string_view host_folder) {
   host_folder_place place;
   const std::optional<path_through_file> through = split_at_file(host_folder, current_dir_);
   if (!through) return place;
-  const std::optional<std::size_t> index = image_drive(*through, place.error);
-  if (!index) return place;
-  // A name inside that is a file with more after it (inside.through_file) is where an image
-  // within the image would go on; no reader of such members is here, so it leads nowhere.
-  const typed_place inside = follow_typed_names(*drives_[*index], through->inside);
-  if (inside.kind != host_kind::folder) return place;
+  const std::optional<image_place> inside = image_place_of(*through, place.error);
+  if (!inside || inside->place.kind != host_kind::folder) return place;
   place.found = true;
-  place.dos_path = {static_cast<char>('A' + *index), ':'};
-  for (const std::string& name : inside.folders) {
+  place.dos_path = {static_cast<char>('A' + inside->index), ':'};
+  for (const std::string& name : inside->place.folders) {
     place.dos_path += '\\';
     place.dos_path += name;
   }
   return place;
 }
 
-std::optional<std::size_t> drive_table::image_drive(const path_through_file& through,
+std::optional<drive_table::image_place> drive_table::image_place_of(
+    const path_through_file& through, find_error& error) {
+  std::optional<std::size_t> index = image_drive(
+      through.file, through.shown,
+      [this, &through] {
+        // Without images to read, a file on the way is only a file.
+        return open_image_ ? open_image_(through.file.path, through.file.part)
+                           : opened<dos_drive>{nullptr, {}, true};
+      },
+      error);
+  if (!index) return std::nullopt;
+  std::span<const std::string> names = through.inside;
+  typed_place inside = follow_typed_names(*drives_[*index], names);
+  if (inside.through_file && open_member_) {
+    // A file inside with more after it: the path goes on inside the image it holds.
+    std::string member;
+    for (const std::string& folder : inside.folders) member += folder + "\\";
+    member += inside.file_name;
+    std::string shown = through.shown;
+    for (std::size_t i = 0; i <= *inside.through_file; ++i) shown += "/" + names[i];
+    index = image_drive(
+        {through.file.path + image_part_suffix(through.file.part) + "/" + member, {}}, shown,
+        [this, &through, &member] { return open_member_(through.file.path, member); }, error);
+    if (!index) return std::nullopt;
+    names = names.subspan(*inside.through_file + 1);
+    inside = follow_typed_names(*drives_[*index], names);
+  }
+  return image_place{*index, std::move(inside)};
+}
+
+std::optional<std::size_t> drive_table::image_drive(const image_name& image,
+                                                    const std::string& shown,
+                                                    const std::function<opened<dos_drive>()>& open,
                                                     find_error& error) {
   for (std::size_t index = 0; index < drive_count; ++index) {
-    if (images_[index] != through.file) continue;
+    if (images_[index] != image) continue;
     if (drive(static_cast<int>(index)) != nullptr) return index;
     error = find_error::unreadable_image;
     return std::nullopt;
@@ -279,23 +308,21 @@ std::optional<std::size_t> drive_table::image_drive(const path_through_file& thr
   std::size_t free = 0;
   while (free < drive_count && (held_[free] || images_[free])) ++free;
   if (free == drive_count) {
-    if (report_) report_(through.shown + ": no drive letter is free for it");
+    if (report_) report_(shown + ": no drive letter is free for it");
     error = find_error::unreadable_image;
     return std::nullopt;
   }
-  // Without images to read, a file on the way is only a file.
-  opened<dos_drive> image = open_image_ ? open_image_(through.file.path, through.file.part)
-                                        : opened<dos_drive>{nullptr, {}, true};
-  if (!image.value && image.unrecognized) {
+  opened<dos_drive> opened_drive = open();
+  if (!opened_drive.value && opened_drive.unrecognized) {
     // No disk image at all, but a file as any other: the path leads through it to nothing.
     error = find_error::path_not_found;
     return std::nullopt;
   }
-  images_[free] = through.file;
-  drives_[free] = std::move(image.value);
+  images_[free] = image;
+  drives_[free] = std::move(opened_drive.value);
   if (!drives_[free]) {
     unreadable_images_[free] = true;
-    if (report_) report_(through.shown + ": " + image.problem);
+    if (report_) report_(shown + ": " + opened_drive.problem);
     error = find_error::unreadable_image;
     return std::nullopt;
   }

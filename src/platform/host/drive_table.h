@@ -15,6 +15,7 @@
 #include "platform/host_paths.h"
 #include "platform/image_part.h"
 #include "platform/opened.h"
+#include "platform/typed_path.h"
 
 namespace vux {
 
@@ -24,6 +25,12 @@ class host_drive;
 /// `part` names.
 using image_opener =
     std::function<opened<dos_drive>(const std::string& path, const image_part& part)>;
+
+/// Opens the image that lies inside the image file at `path` (an archive) as the file
+/// `member`, its 8.3 names below the root joined by "\". `unrecognized` when the file at
+/// `path` holds no such members.
+using member_opener =
+    std::function<opened<dos_drive>(const std::string& path, std::string_view member)>;
 
 /// How the drives are set up: what each VUX_DRIVE_x names, and the host's current directory.
 struct drive_settings {
@@ -52,8 +59,10 @@ class drive_table final : public drive_set, public host_paths {
   /// root winning; when none does, C: at its root. A mapping that ends in ",cp850" (where no
   /// file has the whole name) reads its drive's names in that code page; the others read
   /// theirs in the settings' code page.
+  /// A path through an image goes on into an image inside it (an archive's member) when
+  /// `open_member` opens it.
   explicit drive_table(const drive_settings& settings, image_opener open_image = {},
-                       problem_sink report = {});
+                       problem_sink report = {}, member_opener open_member = {});
 
   dos_drive* drive(int index) const override;
   int current_drive() const override { return current_; }
@@ -82,9 +91,19 @@ class drive_table final : public drive_set, public host_paths {
   std::string absolute_host_path(std::string_view path) const;
   // The DOS folder that a host path through an image file names.
   host_folder_place image_folder_of(std::string_view host_folder);
-  // The letter of the image that `through` passes through: the one that maps it already, else
-  // the first free one, opened now. Nothing when it gives no drive, and `error` says why.
-  std::optional<std::size_t> image_drive(const path_through_file& through, find_error& error);
+  // Where a host path through an image file leads: the letter of the image its last file on
+  // the way holds (an image inside an archive too), and where the rest of the path leads in it.
+  // Nothing when an image on the way gives no drive, and `error` says why.
+  struct image_place {
+    std::size_t index;
+    typed_place place;
+  };
+  std::optional<image_place> image_place_of(const path_through_file& through, find_error& error);
+  // The letter of the image `image`, shown as `shown`: the one that maps it already, else the
+  // first free one, opened now by `open`. Nothing when it gives no drive, and `error` says why.
+  std::optional<std::size_t> image_drive(const image_name& image, const std::string& shown,
+                                         const std::function<opened<dos_drive>()>& open,
+                                         find_error& error);
 
   struct pending_image {
     image_name name;
@@ -96,7 +115,7 @@ class drive_table final : public drive_set, public host_paths {
   mutable std::array<std::unique_ptr<dos_drive>, 26> drives_;
   mutable std::array<std::optional<pending_image>, 26> pending_images_;
   mutable std::array<bool, 26> unreadable_images_{};
-  std::array<std::optional<image_name>, 26> images_;    // the image each letter maps
+  std::array<std::optional<image_name>, 26> images_;      // the image each letter maps
   std::array<bool, 26> held_{};                           // named by a mapping, or C:
   mutable std::array<std::string, 26> mapping_problems_;  // said when first used
   mutable std::array<bool, 26> explained_{};
@@ -104,6 +123,7 @@ class drive_table final : public drive_set, public host_paths {
   mutable std::vector<std::string> code_page_problems_;  // said when a code page is first asked
   image_opener open_image_;
   problem_sink report_;
+  member_opener open_member_;
   std::array<host_drive*, 26> host_drives_{};
   std::string current_dir_;
   int current_ = 'C' - 'A';

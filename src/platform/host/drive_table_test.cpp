@@ -179,8 +179,8 @@ TEST(drive_table, a_host_path_through_an_image_file_maps_it_to_the_first_free_le
   std::vector<std::string> problems;
   drive_table drives(
       drive_settings{{{'C', t / "c"}, {'E', t / "c/disk2.img@2"}}, t / "c"},
-      [&asked](const std::string& path, std::optional<int> partition) -> opened<dos_drive> {
-        asked.push_back(path + (partition ? "@" + std::to_string(*partition) : ""));
+      [&asked](const std::string& path, const image_part& part) -> opened<dos_drive> {
+        asked.push_back(path + image_part_suffix(part));
         if (path.ends_with("bad.img")) return {nullptr, "damaged"};
         if (path.ends_with("text.txt")) return {nullptr, "no volume", true};
         auto image = std::make_unique<testing::memory_drive>();

@@ -69,6 +69,9 @@ std::optional<path_through_file> split_at_file(std::string_view path,
       through.inside.emplace_back(path.substr(next, stop - next));
       next = stop;
     }
+    // "x.img/" asks for a folder, so the path goes on through a file it ends in, as into an
+    // image within an archive.
+    if (!through.inside.empty() && path.ends_with('/')) through.inside.emplace_back(".");
     return through;
   }
   return std::nullopt;

@@ -13,9 +13,10 @@ namespace vux {
 /// path lies inside it.
 struct path_through_file {
   std::string shown;  // the path up to the file as typed, its suffix too: "/x/disk.img@2"
-  image_name file;  // the file's own absolute path, links resolved, and the part of it shown
-  // The names after the file, in order, "." and ".." among them as typed; each may lead into
-  // the next image, where a format says where a path inside it continues.
+  image_name file;    // the file's own absolute path, links resolved, and the part of it shown
+  // The names after the file, in order, "." and ".." among them as typed, and a "." last where
+  // the path ends in "/"; each may lead into the next image, where a format says where a path
+  // inside it continues.
   std::vector<std::string> inside;
 };
 

@@ -55,8 +55,8 @@ TEST(split_at_file, takes_the_suffixes_of_a_part_from_a_name_that_names_no_file)
             (image_name{disk, image_part(true, std::nullopt)}));
   EXPECT_EQ(split_at_file("disk.img@boot@1/", t.path())->file,
             (image_name{disk, image_part(true, 1)}));
-  for (const char* odd : {"disk.img@/", "disk.img@0/", "disk.img@256/", "@5/", "disk.img@1x/",
-                          "disk.img@0005/"}) {
+  for (const char* odd :
+       {"disk.img@/", "disk.img@0/", "disk.img@256/", "@5/", "disk.img@1x/", "disk.img@0005/"}) {
     EXPECT_FALSE(split_at_file(odd, t.path())) << odd;
   }
 }
