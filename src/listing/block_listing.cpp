@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "screen/column_row.h"
 #include "listing/entry_format.h"
 #include "listing/paged_listing.h"
 #include "listing/wide_rows.h"
+#include "screen/column_row.h"
 
 namespace vux {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "listing/block_listing.h"
-#include "screen/column_row.h"
 #include "listing/entry_format.h"
+#include "screen/column_row.h"
 
 namespace vux {
 

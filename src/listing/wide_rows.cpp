@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "screen/column_row.h"
 #include "listing/entry_format.h"
 #include "platform/host_text.h"
+#include "screen/column_row.h"
 
 namespace vux {
 namespace {
