@@ -108,11 +108,9 @@ const std::array<const char*, linux_help_line_count> linux_help_lines = {
     "           code page 850. A / argument that is no option and no path fails",
     "           (vux /opt2); -- ends the options: vux -- -name.txt; /? is the help.",
     blank,
-    "  FOLDERS : listings across folders, and other forms of a listing:",
-    "   -R    vux -r *.c        every folder below too: a block a folder, each",
-    "                           with its totals, then the totals of all",
-    "   -B    vux -r -b *.c     bare paths, one a line, for scripts: C:\\SRC\\A.C",
-    "                           (with -n the host path); no pause when redirected",
+    "   -R    vux -r *.c        every folder below as well: a block each, totals",
+    "   -B    vux -r -b *.c     bare paths alone, one a line (C:\\SRC\\A.C; with -n",
+    "                           the host path), no pause when redirected",
     "   -W    vux -w            names only, five to a row, [FOLDERS] in brackets",
 };
 
