@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,7 +199,10 @@ TEST_F(linux_folder, typos_fail_and_dos_options_stay) {
   EXPECT_EQ(unknown.errors, "vux: unknown option --all (vux --help lists the options)\n");
   // The options DOS users type still work.
   if (!std::filesystem::exists("/t")) {
-    EXPECT_EQ(run({"/t"}).output, run({"-t"}).output);
+    // On a drive of its own, so that the 8.3 name of this folder among the other tests'
+    // folders in /tmp cannot change between the two runs.
+    const std::map<std::string, std::string> own_drive{{"VUX_DRIVE_C", root.path()}};
+    EXPECT_EQ(run({"/t"}, "", own_drive).output, run({"-t"}, "", own_drive).output);
   }
   EXPECT_EQ(run({"/?"}).output, run({"-h"}).output);
   // After "--" every argument is a file argument, one that begins with "-" too.
