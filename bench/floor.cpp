@@ -7,15 +7,20 @@
 //                                   dot-names
 //   floor dtree <folder>            the same walk, told folders from files by d_type alone,
 //                                   with no stat at all (DT_UNKNOWN would need one)
+//   floor ptree <folder> <threads>  the walk of tree on <threads> threads, each taking the
+//                                   next folder found, statting its entries
+//   floor pdtree <folder> <threads> the walk of dtree on <threads> threads
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,14 +86,68 @@ void read_folder_parallel(int dir_fd, int threads) {
   closedir(dir);
 }
 
+// The walk on `threads` threads: each takes the next folder to read from one list, reads it
+// (statting its entries unless `by_type`) and puts its folders on the list.
+void walk_parallel(int root_fd, int threads, bool by_type) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<int> folders{root_fd};
+  int busy = 0;
+  std::atomic<unsigned long long> found{0};
+  const auto work = [&] {
+    unsigned long long mine = 0;
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return !folders.empty() || busy == 0; });
+      if (folders.empty()) break;
+      const int fd = folders.back();
+      folders.pop_back();
+      ++busy;
+      lock.unlock();
+      std::vector<int> below;
+      if (DIR* dir = fdopendir(fd)) {
+        while (const dirent* entry = readdir(dir)) {
+          if (entry->d_name[0] == '.') continue;
+          bool is_dir = entry->d_type == DT_DIR;
+          if (!by_type || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            is_dir = S_ISDIR(st.st_mode);
+          }
+          ++mine;
+          if (is_dir) {
+            const int child = openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (child >= 0) below.push_back(child);
+          }
+        }
+        closedir(dir);
+      } else {
+        ::close(fd);
+      }
+      lock.lock();
+      --busy;
+      folders.insert(folders.end(), below.begin(), below.end());
+      changed.notify_all();
+    }
+    found += mine;
+  };
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  entries = found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc >= 3 ? argv[1] : "";
-  const bool known = mode == "list" || mode == "tree" || mode == "dtree" || mode == "plist";
-  if (!known || (mode == "plist") != (argc == 4) || argc > 4) {
+  const bool threaded = mode == "plist" || mode == "ptree" || mode == "pdtree";
+  const bool known = mode == "list" || mode == "tree" || mode == "dtree" || threaded;
+  if (!known || threaded != (argc == 4) || argc > 4) {
     std::fprintf(stderr,
-                 "usage: floor list|tree|dtree <folder> | floor plist <folder> <threads>\n");
+                 "usage: floor list|tree|dtree <folder> | floor plist|ptree|pdtree <folder> "
+                 "<threads>\n");
     return 2;
   }
   const int fd = open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -98,6 +157,8 @@ int main(int argc, char** argv) {
   }
   if (mode == "plist") {
     read_folder_parallel(fd, std::max(1, std::atoi(argv[3])));
+  } else if (threaded) {
+    walk_parallel(fd, std::max(1, std::atoi(argv[3])), mode == "pdtree");
   } else {
     read_folder(fd, mode != "list", mode == "dtree");
   }

@@ -2,10 +2,14 @@
 //   make_fixture flat <folder> <count>
 //   make_fixture flat83 <folder> <count>     (8.3 names only, for FAT images)
 //   make_fixture tree <folder> <folders>
+//   make_fixture ftree <folder> <folders> <files>  (the same tree with <files> files a folder,
+//                                                  every fifth a .txt)
+//   make_fixture folders <folder> <count>   (empty folders "Folder 00001" ..., in one folder)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +61,18 @@ void make_flat(const std::string& folder, std::uint64_t count) {
   }
 }
 
-// About `count` folders, depth up to 8, every 40th a dot-folder, two or three files each.
+// Names of the files of the trees: mostly as the flat folders', every fifth a text file.
+std::uint64_t files_per_folder = 0;  // 0: two or three
+
+std::string tree_file_name(std::uint64_t i) {
+  if (files_per_folder == 0 || i % 5 != 4) return file_name(i);
+  char name[32];
+  std::snprintf(name, sizeof name, "note%llu.txt", static_cast<unsigned long long>(i));
+  return name;
+}
+
+// About `count` folders, depth up to 8, every 40th a dot-folder, two or three files each (or
+// files_per_folder).
 void make_tree(const std::string& root, std::uint64_t count) {
   struct folder {
     std::string path;
@@ -78,18 +93,34 @@ void make_tree(const std::string& root, std::uint64_t count) {
       std::perror(child.path.c_str());
       std::exit(1);
     }
-    for (std::uint64_t f = 0; f < 2 + i % 2; ++f) {
-      make_file(child.path + "/" + file_name(f), next_random() % 4096);
+    const std::uint64_t files = files_per_folder != 0 ? files_per_folder : 2 + i % 2;
+    for (std::uint64_t f = 0; f < files; ++f) {
+      make_file(child.path + "/" + tree_file_name(f), next_random() % 4096);
     }
     folders.push_back(std::move(child));
+  }
+}
+
+void make_folders(const std::string& folder, std::uint64_t count) {
+  ::mkdir(folder.c_str(), 0755);
+  for (std::uint64_t i = 1; i <= count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Folder %05llu", static_cast<unsigned long long>(i));
+    const std::string path = folder + "/" + name;
+    if (::mkdir(path.c_str(), 0755) != 0) {
+      std::perror(path.c_str());
+      std::exit(1);
+    }
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_fixture flat|flat83|tree <folder> <count>\n");
+  if (argc != 4 && !(argc == 5 && std::string(argv[1]) == "ftree")) {
+    std::fprintf(stderr,
+                 "usage: make_fixture flat|flat83|tree|folders <folder> <count> | ftree "
+                 "<folder> <folders> <files>\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -97,8 +128,12 @@ int main(int argc, char** argv) {
   short_names_only = mode == "flat83";
   if (mode == "flat" || mode == "flat83") {
     make_flat(argv[2], count);
-  } else if (mode == "tree") {
+  } else if (mode == "tree" || mode == "ftree") {
+    if (mode == "ftree")
+      files_per_folder = std::max<std::uint64_t>(1, std::strtoull(argv[4], nullptr, 10));
     make_tree(argv[2], count);
+  } else if (mode == "folders") {
+    make_folders(argv[2], count);
   } else {
     return 2;
   }

@@ -8,21 +8,29 @@
 #   BENCH_FLAT="1000 100000" BENCH_TREE=5000 BENCH_RUNS=3 bench/run.sh
 #   taskset -c 0,1 bench/run.sh     # as on a machine of two cores
 #
+# BENCH_SMALL=0 leaves out the small folders (10 and 150 entries), BENCH_SMALL_RUNS their runs
+# of each command (hyperfine's, 300 unless told);
 # BENCH_FLAT: sizes of the flat folders (0: none); BENCH_ARGS: names the shell hands over in the
 # argument-list rows (0: none); BENCH_TREE: folders in the tree (0: none);
+# BENCH_WALK: folders of the tree that -r and -b walk, ten files in each (0: none);
 # BENCH_FAT=0 leaves out the FAT images; BENCH_BIG_FAT=0 the sparse 30 GiB FAT32 image;
+# BENCH_JOLIET=0 the CD-ROM image of 16,000 folders in one with Joliet names;
 # BENCH_COLD=0 the rows with the page cache dropped before every run (100,000 files and the
 # tree; they need root); BENCH_RUNS: timed rounds after a warm-up round (six times as many for
 # the quick FAT images), BENCH_COLD_RUNS those of the cold rows; BENCH_PEERS=0 times vux and
 # the floors only; BENCH_DIR: where the fixtures go.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+with_small=${BENCH_SMALL:-1}
+small_runs=${BENCH_SMALL_RUNS:-300}
 flat_sizes=${BENCH_FLAT:-"1000 10000 100000 1000000"}
 [ "$flat_sizes" = 0 ] && flat_sizes=""
 arg_count=${BENCH_ARGS:-40000}
 tree_size=${BENCH_TREE:-20000}
+walk_size=${BENCH_WALK:-20000}
 with_fat=${BENCH_FAT:-1}
 with_big_fat=${BENCH_BIG_FAT:-1}
+with_joliet=${BENCH_JOLIET:-1}
 with_cold=${BENCH_COLD:-1}
 runs=${BENCH_RUNS:-5}
 cold_runs=${BENCH_COLD_RUNS:-3}
@@ -31,7 +39,11 @@ cores=$(nproc)
 # As many threads as vux reads a large folder's statuses with: the parallel floor's.
 threads=$((cores < 8 ? cores : 8))
 
-"$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree
+"$repo/scripts/install-deps.sh" cmake g++ make time dosfstools mtools exa lsd tree hyperfine \
+  genisoimage fd-find
+# eza where the system has it (after Debian 12), exa before.
+eza=exa
+command -v eza >/dev/null 2>&1 && eza=eza
 
 build="$repo/build-bench"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVUX_TESTS=OFF -DVUX_SANITIZE=OFF \
@@ -88,6 +100,51 @@ time_group() {
   done
 }
 
+# time_small <runs> <fixture label> <label> <command> [<label> <command> ...]: each command run
+# <runs> times by hyperfine in the current folder, output to /dev/null, the first the one the
+# others are measured against. hyperfine runs one command's runs after another's, so that a
+# shared machine's noise would fall on some more than others: the runs go in ten passes,
+# the commands in another order in each, and a command's time is the median of its passes'
+# medians. A run takes a few milliseconds, most of it the start-up, so the rows give two
+# decimals.
+time_small() {
+  local runs=$1 fixture=$2
+  shift 2
+  local labels=() commands=()
+  while [ $# -gt 0 ]; do
+    labels+=("$1")
+    commands+=("$2")
+    shift 2
+  done
+  local passes=10 count=${#commands[@]} csv="$work/hyperfine.csv" pass i
+  local per_pass=$(((runs + passes - 1) / passes))
+  local times=()  # for each command, its passes' medians, one a line
+  for ((pass = 0; pass < passes; pass++)); do
+    local order=()
+    for ((i = 0; i < count; i++)); do order+=($(((i + pass) % count))); done
+    local ordered=()
+    for i in "${order[@]}"; do ordered+=("${commands[$i]}"); done
+    hyperfine -N --warmup 5 --runs "$per_pass" --export-csv "$csv" "${ordered[@]}" \
+      >/dev/null 2>&1
+    local pass_medians
+    mapfile -t pass_medians < <(awk -F, 'NR > 1 { printf "%.4f\n", $4 * 1000 }' "$csv")
+    for i in "${!order[@]}"; do times[${order[$i]}]+="${pass_medians[$i]}"$'\n'; done
+  done
+  local medians=()
+  for ((i = 0; i < count; i++)); do
+    medians+=("$(printf '%s' "${times[$i]}" | sort -g |
+      awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')")
+  done
+  for i in "${!commands[@]}"; do
+    local memory
+    # shellcheck disable=SC2086
+    memory=$(peak_mb ${commands[$i]})
+    printf '%-24s %-28s %10.2f %8.2fx %9s %9s\n' "$fixture" "${labels[$i]}" "${medians[$i]}" \
+      "$(awk -v m="${medians[$i]}" -v f="${medians[0]}" 'BEGIN { print m / f }')" - "$memory" \
+      >>"$results"
+  done
+}
+
 # check_listing <folder> <count>: one listing of the folder as it is timed, with no keys to
 # read, holds every entry and no pause (the program tests show this on smaller folders).
 check_listing() {
@@ -98,7 +155,7 @@ check_listing() {
   entries=$(awk 'NR > 1 && !/ Bytes in / { n += substr($0, 39, 3) == " | " ? 2 : 1 }
                  END { print n + 0 }' "$out")
   pauses=$(grep -c 'Press any key' "$out" || true)
-  if [ "$entries" != "$2" ] || [ "$pauses" != 0 ] || ! grep -q " Bytes in $2 Files " "$out"; then
+  if [ "$entries" != "$2" ] || [ "$pauses" != 0 ] || ! grep -Eq " Bytes in +$2 Files " "$out"; then
     echo "bench: the listing of $2 files shows $entries entries and $pauses pauses" >&2
     exit 1
   fi
@@ -114,6 +171,20 @@ can_drop_caches() {
   with_cold=0
   return 1
 }
+
+# The folders a user lists a hundred times a day: ten entries, and as many as /etc holds.
+if [ "$with_small" = 1 ]; then
+  for size in 10 150; do
+    dir="$work/small$size"
+    "$build/make_fixture" flat "$dir" "$size"
+    check_listing "$dir" "$size"
+    args=("ls -l" "ls -l" "vux -l1000" "$vux -l1000" "ls" "ls")
+    [ "$with_peers" = 1 ] && args+=("$eza -l" "$eza -l" "lsd -l" "lsd -l")
+    echo "timing the folder of $size files" >&2
+    (cd "$dir" && time_small "$small_runs" "$size files, in it" "${args[@]}")
+    rm -rf "$dir"
+  done
+fi
 
 for size in $flat_sizes; do
   dir="$work/flat$size"
@@ -178,6 +249,32 @@ if [ "$tree_size" -gt 0 ]; then
   fi
 fi
 
+# The walks across folders: every entry with its status (-r against ls -lR and find -ls), and
+# bare paths by a pattern (-r -b against find -name and fd), on a tree of folders with ten files
+# each, a fifth of them .txt. The floors walk it and stat every entry, or walk it alone.
+if [ "$walk_size" -gt 0 ]; then
+  dir="$work/walk"
+  echo "making a tree of $walk_size folders of ten files" >&2
+  "$build/make_fixture" ftree "$dir" "$walk_size" 10
+  listed=(floor "$build/floor tree $dir" "floor, $threads threads" "$build/floor ptree $dir $threads"
+          "vux -r" "$vux -r -l1000000 D:")
+  bare=(floor "$build/floor dtree $dir" "floor, $threads threads" "$build/floor pdtree $dir $threads"
+        "vux -r -b *.txt" "$vux -r -b D:\\*.txt")
+  if [ "$with_peers" = 1 ]; then
+    listed+=("ls -lR" "ls -lR $dir" "find -ls" "find $dir -ls")
+    bare+=("find -name *.txt" "find $dir -name *.txt" "fd -g *.txt" "fdfind -g *.txt $dir")
+  fi
+  echo "timing the walks" >&2
+  VUX_DRIVE_D=$dir time_group "$runs" "walk $walk_size, all" 1 "${listed[@]}"
+  VUX_DRIVE_D=$dir time_group "$runs" "walk $walk_size, *.txt" 1 "${bare[@]}"
+  if can_drop_caches; then
+    echo "timing the walks, cold" >&2
+    VUX_DRIVE_D=$dir cold=1 time_group "$cold_runs" "walk $walk_size, all, cold" 1 "${listed[@]}"
+    VUX_DRIVE_D=$dir cold=1 time_group "$cold_runs" "walk $walk_size, *.txt, cold" 1 "${bare[@]}"
+  fi
+  rm -rf "$dir"
+fi
+
 if [ "$with_fat" = 1 ]; then
   src="$work/fatfiles"
   "$build/make_fixture" flat83 "$src" 5000
@@ -210,6 +307,23 @@ if [ "$with_big_fat" = 1 ]; then
   echo "timing the 30 GiB FAT32 image" >&2
   VUX_DRIVE_A=$image time_group $((runs * 6)) "FAT32 30 GiB, one file" - \
     "mdir" "mdir -i $image ::/DIR" "vux A:\\DIR\\" "$vux -l1000000 A:\\DIR\\"
+  rm -f "$image"
+fi
+
+# A CD-ROM image whose one folder holds 16,000 folders, with Joliet names (ISO level 3, so
+# that each pairs by its whole name): pairing the two trees' records is the time. isoinfo
+# lists the paths of the whole image.
+if [ "$with_joliet" = 1 ]; then
+  src="$work/joliet"
+  mkdir -p "$src"
+  "$build/make_fixture" folders "$src/top" 16000
+  image="$work/joliet.iso"
+  echo "making a CD-ROM image of 16,000 folders" >&2
+  genisoimage -quiet -J -iso-level 3 -o "$image" "$src" 2>/dev/null
+  rm -rf "$src"
+  echo "timing the CD-ROM image" >&2
+  VUX_DRIVE_E=$image time_group "$runs" "Joliet, 16,000 folders" - \
+    "isoinfo -J -f" "isoinfo -i $image -J -f" "vux -n E:\\TOP\\" "$vux -n -l1000000 E:\\TOP\\"
   rm -f "$image"
 fi
 

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write_file(folder().file("base.qcow2"), data + overlay, size - overlay);
   std::unique_ptr<vux::byte_source> file = vux::open_file_source(image);
   if (!file) return 0;
-  vux::opened<vux::byte_source> disk = vux::open_disk(std::move(file), image);
+  vux::opened<vux::byte_source> disk =
+      vux::open_disk(std::move(file), vux::host_files_beside(image));
   if (!disk.value) return 0;
   vux::read_partitions(*disk.value);
   vux::opened<vux::dos_drive> drive = vux::open_disk_drive(std::move(disk.value), std::nullopt);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The walk that the fuzz targets share: every folder of a drive by the paths a tree walk
-// names, each entry's long name asked for, and the free space of each folder.
+// names, each entry's long name asked for (and each folder's search by it), and the free
+// space of each folder.
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -22,11 +23,17 @@ inline void walk_drive(dos_drive& drive, std::vector<std::string>& path, int& di
   std::unordered_set<std::string> walked;
   file_entry entry;
   while (search->next(entry)) {
-    [[maybe_unused]] const std::string_view long_name = search->long_name();
+    const std::string long_name(search->long_name());
     if ((entry.attribute & attr_directory) == 0 || entry.name[0] == '.') continue;
     if (!walked.emplace(entry.name_view()).second) continue;
     path.emplace_back(entry.name_view());
     walk_drive(drive, path, directories);
+    // The same folder by its long name, as a typed DOS path may name it.
+    if (!long_name.empty() && long_name != "." && long_name != ".." &&
+        long_name.find('\\') == std::string::npos) {
+      path.back() = long_name;
+      drive.open_search(join_folder_path(path), find_detail::kinds);
+    }
     path.pop_back();
   }
   drive.free_space(path);

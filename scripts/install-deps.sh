@@ -13,6 +13,9 @@ provides() {
     mtools) command -v mcopy ;;
     time) command -v /usr/bin/time ;;
     clang) command -v clang++ ;;
+    7zip) command -v 7zz ;;
+    xz-utils) command -v xz ;;
+    cdrdao) command -v toc2cue ;;
     libgtest-dev)
       local place
       for place in /usr/include/gtest/gtest.h /usr/local/include/gtest/gtest.h \

@@ -12,7 +12,7 @@ nocheck=0
 
 # What debian/control asks for, and the tools that build and check the package.
 packages=(debhelper dpkg-dev fakeroot lintian man-db cmake g++ pkg-config
-  libvhdi-dev libqcow-dev libvmdk-dev libiso9660-dev)
+  libvhdi-dev libqcow-dev libvmdk-dev libiso9660-dev libarchive-dev)
 ((nocheck)) || packages+=(libgtest-dev dosfstools mtools groff-base)
 "$repo/scripts/install-deps.sh" "${packages[@]}"
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "disk/images/image_drive.h"
 #include "disk/images/image_formats.h"
@@ -21,13 +20,17 @@ int main(int argc, char** argv) {
   vux::install_terminal_signal_handlers();
   vux::terminal_io terminal;
   // The drive table also tells where host paths lead.
-  vux::drive_table drives(vux::read_drive_settings(), vux::open_image_drive,
-                          [&terminal](std::string_view problem) {
-                            terminal.con().write_error("vux: " + std::string(problem) + "\n");
-                          });
+  vux::drive_table drives(
+      vux::read_drive_settings(), vux::open_image_drive,
+      [&terminal](std::string_view problem) {
+        terminal.con().write_error("vux: " + std::string(problem) + "\n");
+      },
+      [](const std::string& archive, std::string_view member) {
+        return vux::open_archive_image_drive(archive, member, {});
+      });
   vux::drive_files files(drives);
-  const std::vector<vux::image_format> formats = vux::optional_image_formats();
-  vux::platform services{files, drives, terminal.con(), terminal.video(), formats};
+  vux::platform services{files, drives, terminal.con(), terminal.video(),
+                         vux::optional_image_formats};
   const std::vector<std::string> args(argv, argv + argc);
   return terminal.finish(vux::run_vux(services, args));
 }

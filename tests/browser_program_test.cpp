@@ -360,5 +360,43 @@ TEST(browser_program, enter_lists_the_picked_folder_in_the_viewer) {
   EXPECT_EQ(listed_names(s), (std::vector<std::string>{"AAA", "BBB", "ROOT     TXT"})) << s.dump();
 }
 
+// The row drawn in reverse video, without its colours; empty when none is.
+std::string highlighted_row(tmux_session& s) {
+  for (const std::string& row : s.screen_with_colours()) {
+    if (row.find("\x1b[7m") != std::string::npos) return without_colours(row);
+  }
+  return {};
+}
+
+// In a tree of 2,000 folders a few letters of a folder's name reach it, 8.3 or long; the
+// listing of the pick begins with a line naming the folder.
+TEST(browser_program, typing_a_folders_name_reaches_it_and_the_pick_is_named) {
+  SKIP_WITHOUT_TMUX();
+  tree_drive drive(0);
+  for (int i = 0; i < 2000; ++i) drive.folder.make_folder("f" + std::to_string(i));
+  drive.folder.make_file("Project Apollo/moon.txt", "m");
+  drive.folder.make_file("Project Apollo/lander.c", "l");
+  drive.folder.make_folder("usr/bin");
+  drive.read_lines();
+  tmux_session s(drive.options());
+  s.run("clear; vux -t -v");
+  ASSERT_TRUE(s.wait_for("C:\\F"));
+  s.type("usr\\b");  // by the 8.3 path's last part: USR, then no folder begins "usr\"
+  ASSERT_TRUE(s.wait_for_screen([&](const auto&) { return highlighted_row(s) == "   C:\\USR"; },
+                                "USR highlighted"));
+  s.send("Down");
+  ASSERT_TRUE(s.wait_for_screen(
+      [&](const auto&) { return highlighted_row(s).ends_with("C:\\USR\\BIN"); }, "USR\\BIN"));
+  s.type("project a");  // a new search after another key, by the long name of PROJEC~1
+  ASSERT_TRUE(s.wait_for_screen(
+      [&](const auto&) { return highlighted_row(s) == "   C:\\PROJEC~1"; }, "PROJEC~1"));
+  s.send("Enter");
+  ASSERT_TRUE(s.wait_for("LANDER   C"));
+  ASSERT_TRUE(s.wait_for_prompt());
+  const auto rows = s.screen();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), " Directory of C:\\PROJEC~1"), rows.end())
+      << s.dump();
+}
+
 }  // namespace
 }  // namespace vux

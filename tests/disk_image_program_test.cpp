@@ -4,6 +4,7 @@
 // partition is the reference, and each container must list as the raw disk it came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -149,6 +150,65 @@ TEST_F(partitioned_disks, a_partition_without_fat_is_an_invalid_drive_that_says_
   EXPECT_EQ(run_on(mbr_ + "@3", {"-h", "-l100"}).errors, "");
 }
 
+// A host path through the image file opens it as a drive of its own, the first letter no
+// other drive holds: A: here, as if VUX_DRIVE_A mapped it.
+TEST_F(partitioned_disks, a_host_path_through_the_image_lists_it_as_a_drive_of_its_own) {
+  const auto mapped_as_a = [](const std::string& mapped, std::vector<std::string> args) {
+    program_call call;
+    call.args = std::move(args);
+    call.env["VUX_DRIVE_A"] = mapped;
+    call.unset_env = {"VUXVIEW", "VUX_DRIVE_D"};
+    return run_vux_program(call);
+  };
+  const auto by_path = [](std::vector<std::string> args) {
+    program_call call;
+    call.args = std::move(args);
+    call.unset_env = {"VUXVIEW", "VUX_DRIVE_A", "VUX_DRIVE_D"};
+    return run_vux_program(call);
+  };
+  const struct {
+    std::vector<std::string> by_path;
+    std::string mapped;
+    std::vector<std::string> on_a;
+  } cases[] = {
+      {{mbr_ + "/"}, mbr_, {"A:"}},
+      {{mbr_ + "@5/SUB/"}, mbr_ + "@5", {"A:\\SUB\\"}},
+      {{mbr_ + "@5/sub/deep"}, mbr_ + "@5", {"A:\\SUB\\DEEP\\"}},
+      {{mbr_ + "@6/SUB/*.*", "-p"}, mbr_ + "@6", {"A:\\SUB\\*.*", "-p"}},
+      {{"-t", gpt_ + "@3/"}, gpt_ + "@3", {"-t", "A:\\"}},
+      {{mbr_ + "/*.TXT", mbr_ + "/*.DAT"}, mbr_, {"A:*.TXT", "*.DAT"}},
+  };
+  for (const auto& c : cases) {
+    const std::string name = ::testing::PrintToString(c.by_path);
+    const program_result through = by_path(c.by_path);
+    const program_result reference = mapped_as_a(c.mapped, c.on_a);
+    EXPECT_EQ(through.exit_code, 0) << name << through.errors;
+    EXPECT_EQ(through.errors, "") << name;
+    EXPECT_EQ(through.output, reference.output) << name;
+    EXPECT_GT(testing::output_lines(through.output).size(), 2u) << name;
+  }
+  // An image a mapping holds keeps its letter.
+  const program_result held = run_on(mbr_ + "@5", {"-t", mbr_ + "@5/"});
+  EXPECT_EQ(testing::output_lines(held.output).at(1), " D:") << held.output;
+  // An image that gives no drive is named as typed; a missing file behind a mapping too.
+  const program_result linux_partition = by_path({mbr_ + "@3/"});
+  EXPECT_EQ(linux_partition.exit_code, 2);
+  EXPECT_EQ(linux_partition.output, "\nNo files found.\n");
+  EXPECT_EQ(linux_partition.errors, "vux: " + mbr_ + "@3: partition 3 holds no FAT volume\n");
+  const std::string damaged = folder_->file("damaged.img");
+  testing::make_fat_image(damaged, 1440);
+  testing::write_le(damaged, 11, 0, 2);  // no bytes per sector
+  const program_result broken = by_path({"-t", damaged + "/"});
+  EXPECT_EQ(broken.exit_code, 2);
+  EXPECT_EQ(broken.output, "\nNo such directory found.\n");
+  EXPECT_EQ(broken.errors, "vux: " + damaged + ": it holds no FAT volume\n");
+  const std::string gone = folder_->file("gone/disk.img");
+  const program_result missing = run_on(gone, {"D:"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.output, "\nNo files found.\n");
+  EXPECT_EQ(missing.errors, "vux: D: " + gone + ": no such file or folder\n");
+}
+
 TEST_F(partitioned_disks, a_file_whose_name_ends_in_a_partition_number_is_taken_whole) {
   const std::string odd = folder_->file("floppy@5");
   testing::make_fat_image(odd, 1440);
@@ -243,6 +303,37 @@ TEST_F(container_disks, each_container_lists_as_the_raw_disk_byte_for_byte) {
         EXPECT_EQ(wrapped.errors, "") << name << suffix;
         EXPECT_EQ(wrapped.output, raw[next++]) << name << suffix << " " << args.front();
       }
+    }
+  }
+}
+
+// The dynamic loader names every library it loads (LD_DEBUG=files): a run loads the image
+// libraries its drive needs, and a host folder's listing none.
+TEST_F(container_disks, each_container_loads_its_own_library_and_a_host_folder_none) {
+  const std::vector<std::string> libraries = {"libvhdi.so", "libqcow.so", "libvmdk.so",
+                                              "libbfio.so"};
+  const struct {
+    std::string mapped;
+    std::vector<std::string> loaded;
+  } cases[] = {
+      {folder_->path(), {}},
+      {mbr_ + "@5", {}},
+      {folder_->file("fixed.vdi") + "@5", {}},
+      {folder_->file("dynamic.vhd") + "@5", {"libvhdi.so"}},
+      {folder_->file("disk.vhdx") + "@5", {"libvhdi.so"}},
+      {folder_->file("disk.qcow2") + "@5", {"libqcow.so"}},
+      {folder_->file("split.vmdk") + "@5", {"libvmdk.so", "libbfio.so"}},
+  };
+  for (const auto& c : cases) {
+    program_call call;
+    call.args = {"D:"};
+    call.env = {{"VUX_DRIVE_D", c.mapped}, {"LD_DEBUG", "files"}};
+    const program_result result = run_vux_program(call);
+    EXPECT_EQ(result.exit_code, 0) << c.mapped;
+    for (const std::string& library : libraries) {
+      const bool wanted = std::find(c.loaded.begin(), c.loaded.end(), library) != c.loaded.end();
+      EXPECT_EQ(result.errors.find("file=" + library) != std::string::npos, wanted)
+          << c.mapped << " " << library;
     }
   }
 }

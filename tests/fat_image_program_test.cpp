@@ -205,7 +205,7 @@ TEST_F(fat_images, attributes_are_selected_by_their_letters_on_a_labelled_disk) 
   }
 }
 
-TEST_F(fat_images, folders_by_their_short_names) {
+TEST_F(fat_images, folders_by_their_short_names_and_their_long_names) {
   using names = std::vector<std::string>;
   const struct {
     const char* folder;
@@ -214,7 +214,8 @@ TEST_F(fat_images, folders_by_their_short_names) {
       {"A:\\SUB\\", {".", "..", "DEEP"}},
       {"A:\\EMPTY\\", {".", ".."}},
       {"A:\\LONGFO~1\\", {".", "..", "FILE.TXT"}},
-      {"A:\\Long folder name\\", {}},
+      {"A:\\Long folder name\\", {".", "..", "FILE.TXT"}},  // by its long name too
+      {"a:\\LONG FOLDER NAME\\", {".", "..", "FILE.TXT"}},
       {"A:\\HELLO.TXT\\", {}},
       {"A:\\VUXDISK\\", {}},
   };
@@ -393,6 +394,48 @@ TEST(fat_image_program, an_image_that_holds_no_fat_volume_is_an_invalid_drive) {
   const std::string fifo = folder.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(run_on_image(fifo, {"A:"}).output, "\nNo files found.\n") << "a FIFO";
+}
+
+}  // namespace
+}  // namespace vux
+
+namespace vux {
+namespace {
+
+TEST(fat_image_program, a_dos_1_floppy_without_a_parameter_block_lists_as_it_did_with_one) {
+  // DOS 1.x wrote no parameter block: these floppies are made with one, which is then
+  // zeroed with the boot sector's signature, so that only the size and the media byte of the
+  // FAT are left to tell their geometry.
+  const struct {
+    int kilobytes;
+    const char* options;
+  } floppies[] = {{160, "-g 1/8 -M 0xFE -s 1 -r 64 -f 2 -R 1"},
+                  {180, "-g 1/9 -M 0xFC -s 1 -r 64 -f 2 -R 1"},
+                  {320, "-g 2/8 -M 0xFF -s 2 -r 112 -f 2 -R 1"},
+                  {360, ""}};
+  for (const auto& f : floppies) {
+    scratch_folder folder;
+    const std::string image = folder.file("dos1.img");
+    testing::make_fat_image(image, f.kilobytes, f.options);
+    run_tool("mmd -i " + shell_quote(image) + " ::SUB && mcopy -i " + shell_quote(image) +
+             " /etc/hostname ::SUB/HOST.TXT && mcopy -i " + shell_quote(image) +
+             " /etc/hostname ::ROOT.TXT");
+    std::vector<std::string> before;
+    for (const char* path : {"A:", "A:\\SUB\\"})
+      before.push_back(run_on_image(image, {"-p", "-aN", path}).output);
+    testing::write_bytes(image, 3, std::vector<std::uint8_t>(59, 0));
+    testing::write_bytes(image, 510, {0, 0});
+    std::size_t i = 0;
+    for (const char* path : {"A:", "A:\\SUB\\"}) {
+      const program_result after = run_on_image(image, {"-p", "-aN", path});
+      EXPECT_EQ(after.errors, "") << f.kilobytes;
+      EXPECT_EQ(after.output, before[i++]) << f.kilobytes << " " << path;
+    }
+    // A size that names no DOS floppy, or a FAT that does not start as one.
+    testing::write_bytes(image, 513, {0x00});
+    EXPECT_EQ(run_on_image(image, {"A:"}).errors, "vux: A: " + image + ": it holds no FAT volume\n")
+        << f.kilobytes;
+  }
 }
 
 }  // namespace

@@ -220,18 +220,59 @@ TEST_F(iso_images, the_tree_and_the_browser_of_a_cd_rom) {
   ASSERT_TRUE(s.wait_for_prompt());
 }
 
-TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
-  const auto long_names = [](const std::string& path, std::vector<std::string> folders) {
-    std::map<std::string, std::string> found;
-    opened<dos_drive> image = open_image_drive(path, std::nullopt);
-    if (!image.value) return found;
-    auto search = image.value->open_search(join_folder_path(folders), find_detail::full);
-    file_entry entry;
-    while (search && search->next(entry)) {
-      found[std::string(entry.name_view())] = std::string(search->long_name());
-    }
-    return found;
+TEST_F(iso_images, a_host_path_through_the_image_lists_it_on_the_first_free_letter) {
+  const auto by_path = [](std::vector<std::string> args) {
+    program_call call;
+    call.args = std::move(args);
+    call.unset_env = {"VUXVIEW", "VUX_DRIVE_A", "VUX_DRIVE_E"};
+    return run_vux_program(call);
   };
+  const std::string cd = image("rr_joliet.iso");
+  const auto on_a = [&cd](std::vector<std::string> args) {
+    program_call call;
+    call.args = std::move(args);
+    call.env["VUX_DRIVE_A"] = cd;
+    call.unset_env = {"VUXVIEW", "VUX_DRIVE_E"};
+    return run_vux_program(call).output;
+  };
+  const struct {
+    std::vector<std::string> by_path;
+    std::vector<std::string> mapped;
+  } cases[] = {
+      {{cd + "/"}, {"A:"}},
+      {{"-t", cd + "/"}, {"-t", "A:\\"}},
+      // Inside, a folder is named by the long name the user sees, or by its 8.3 name.
+      {{cd + "/Long folder name/"}, {"A:\\LONG_FOL\\"}},
+      {{cd + "/sub/deeper/*.*"}, {"A:\\SUB\\DEEPER\\*.*"}},
+      {{cd + "/readme.txt"}, {"A:\\README.TXT"}},
+  };
+  for (const auto& c : cases) {
+    const program_result result = by_path(c.by_path);
+    const std::string name = ::testing::PrintToString(c.by_path);
+    EXPECT_EQ(result.exit_code, 0) << name << result.errors;
+    EXPECT_EQ(result.output, on_a(c.mapped)) << name;
+    EXPECT_GT(testing::output_lines(result.output).size(), 2u) << name;
+  }
+  const program_result nowhere = by_path({cd + "/readme.txt/"});
+  EXPECT_EQ(nowhere.exit_code, 2);
+  EXPECT_EQ(nowhere.errors, "vux: " + cd + "/readme.txt/: path not found\n");
+}
+
+// The long name of each entry of `folders` on the image at `path`, by its 8.3 name.
+std::map<std::string, std::string> long_names(const std::string& path,
+                                              std::vector<std::string> folders) {
+  std::map<std::string, std::string> found;
+  opened<dos_drive> image = open_image_drive(path, std::nullopt);
+  if (!image.value) return found;
+  auto search = image.value->open_search(join_folder_path(folders), find_detail::full);
+  file_entry entry;
+  while (search && search->next(entry)) {
+    found[std::string(entry.name_view())] = std::string(search->long_name());
+  }
+  return found;
+}
+
+TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
   using names = std::map<std::string, std::string>;
   EXPECT_EQ(long_names(image("rr_joliet.iso"), {}),
             (names{{"VUX DISC", ""},
@@ -243,8 +284,42 @@ TEST_F(iso_images, rock_ridge_and_joliet_names_are_the_long_names) {
   EXPECT_EQ(long_names(image("joliet.iso"), {"LONG_FOL"}),
             (names{{".", ""}, {"..", ""}, {"FILE.TXT", "file.txt"}}));
   EXPECT_EQ(long_names(image("joliet.iso"), {}).at("LONG_FOL"), "Long folder name");
+  // A folder is found by its long name too, a-z in either case.
+  for (const char* name : {"rr_joliet.iso", "joliet.iso"}) {
+    EXPECT_EQ(long_names(image(name), {"long FOLDER name"}).count("FILE.TXT"), 1u) << name;
+  }
   EXPECT_EQ(long_names(image("level2.iso"), {}).at("A_VERY~1.TEX"), "A_VERY_LONG_FILE_NAME.TEXT")
       << "the stored name of an alias";
+}
+
+// genisoimage gives an empty file the extent of the file after it.
+TEST_F(iso_images, files_that_share_an_extent_keep_their_joliet_names) {
+  scratch_folder here;
+  const std::string tree = here.file("tree");
+  std::filesystem::create_directories(tree);
+  for (const source_file& f : {source_file{"empty file.txt", 0},
+                               {"another empty.txt", 0},
+                               {"next file.txt", 5},
+                               {"zlast.txt", 3}}) {
+    testing::make_host_file(tree + "/" + f.path, f.size, "2021-03-04 05:06:07");
+  }
+  const std::string iso = here.file("shared.iso");
+  run_tool("genisoimage -quiet -J -o " + shell_quote(iso) + " " + shell_quote(tree));
+  const std::string extents = run_tool("isoinfo -l -i " + shell_quote(iso));
+  const auto extent_of = [&extents](const std::string& stored) {
+    const std::size_t name = extents.find("]  " + stored);
+    const std::size_t open = extents.rfind('[', name);
+    return name == std::string::npos ? std::string() : extents.substr(open, name - open);
+  };
+  ASSERT_NE(extent_of("EMPTY_FI.TXT"), "") << extents;
+  ASSERT_EQ(extent_of("EMPTY_FI.TXT"), extent_of("NEXT_FIL.TXT")) << extents;
+  EXPECT_EQ(long_names(iso, {}),
+            (std::map<std::string, std::string>{{"CDROM", ""},
+                                                {"ANOTHER_.TXT", "another empty.txt"},
+                                                {"EMPTY_FI.TXT", "empty file.txt"},
+                                                {"NEXT_FIL.TXT", "next file.txt"},
+                                                {"ZLAST.TXT", "zlast.txt"}}))
+      << extents;
 }
 
 TEST_F(iso_images, an_image_inside_a_partition_or_a_container_lists_as_the_image_itself) {

@@ -33,12 +33,16 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"platform/host", {"platform"}},
     {"platform/terminal", {"platform"}},
     {"disk/source", {}},
+    {"disk/loader", {}},
     {"disk/partitions", {"disk/source"}},
-    {"disk/containers", {"platform", "disk/source"}},
+    {"disk/containers", {"platform", "disk/source", "disk/loader"}},
     {"disk/fat", {"platform", "disk/source"}},
     {"disk/iso", {"platform", "disk/source"}},
+    {"disk/cd", {"platform", "disk/source"}},
+    {"disk/archive", {"platform", "disk/source", "disk/loader"}},
     {"disk/images",
-     {"platform", "disk/source", "disk/partitions", "disk/containers", "disk/fat", "disk/iso"}},
+     {"platform", "disk/source", "disk/partitions", "disk/containers", "disk/loader", "disk/fat",
+      "disk/iso", "disk/cd", "disk/archive"}},
 };
 
 struct include_line {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,6 +175,52 @@ TEST_F(linux_folder, failures_say_so_and_end_with_2) {
   EXPECT_EQ(nothing.errors, "");
 }
 
+TEST_F(linux_folder, typos_fail_and_dos_options_stay) {
+  // A "/" argument that no option reads as it stands, and that names nothing, is a host path
+  // that is not there: no listing of the current folder, no tree, no other sort.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"/opt2"},
+                                               {"/foo"},
+                                               {"/tmp2"},
+                                               {"/src"},
+                                               {"-t", "/tmp2"},
+                                               {"*.c", "/e2"},
+                                               {"-x", "/foo"}}) {
+    const std::string& typo = args.back();
+    if (std::filesystem::exists(typo)) continue;  // not a typo on this host
+    const program_result result = run(args);
+    const std::string name = ::testing::PrintToString(args);
+    EXPECT_EQ(result.exit_code, 2) << name;
+    EXPECT_EQ(result.output, "\n") << name;
+    EXPECT_EQ(result.errors, "vux: " + typo + ": no such file or folder\n") << name;
+  }
+  const program_result unknown = run({"--all", "-t"});
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_EQ(unknown.output, "");
+  EXPECT_EQ(unknown.errors, "vux: unknown option --all (vux --help lists the options)\n");
+  // The options DOS users type still work.
+  if (!std::filesystem::exists("/t")) {
+    // On a drive of its own, so that the 8.3 name of this folder among the other tests'
+    // folders in /tmp cannot change between the two runs.
+    const std::map<std::string, std::string> own_drive{{"VUX_DRIVE_C", root.path()}};
+    EXPECT_EQ(run({"/t"}, "", own_drive).output, run({"-t"}, "", own_drive).output);
+  }
+  EXPECT_EQ(run({"/?"}).output, run({"-h"}).output);
+  // After "--" every argument is a file argument, one that begins with "-" too.
+  root.make_file("-dash.txt");
+  EXPECT_EQ(listed({"--", "-dash.txt"}), names{"-DASH.TXT"});
+  EXPECT_EQ(listed({"-s", "--", "-*"}), names{"-DASH.TXT"});
+}
+
+TEST_F(linux_folder, dos_paths_name_folders_by_the_long_names_the_user_sees) {
+  root.make_file("My Documents/notes.txt");
+  root.make_file("My Documents/plan.doc");
+  const names both{".", "..", "NOTES.TXT", "PLAN.DOC"};
+  EXPECT_EQ(listed({"My Documents\\"}), both);
+  EXPECT_EQ(listed({"my documents\\*.txt"}), names{"NOTES.TXT"});
+  EXPECT_EQ(listed({"MYDOCU~1\\"}), both) << "the 8.3 name as ever";
+  EXPECT_EQ(listed({"..\\My Documents\\"}, "sub"), both);
+}
+
 TEST_F(linux_folder, a_folder_an_ordinary_user_may_not_read) {
   root.make_file("locked/secret.txt");
   ASSERT_EQ(chmod((root / "locked").c_str(), 0700), 0);
@@ -240,7 +287,8 @@ TEST_F(linux_folder, help_on_linux_and_the_version) {
   // The version, then the disk images this build reads (here with every library).
   EXPECT_EQ(version.output, std::string("vux ") + VUX_VERSION +
                                 "\ndisk images: FAT12, FAT16, FAT32, MBR and GPT partitions, VDI, "
-                                "VHD, VHDX, QCOW2, VMDK, ISO 9660\n");
+                                "VHD, VHDX, QCOW2, VMDK, gzip, xz, bzip2, zstd, ZIP, 7z, ISO 9660, "
+                                "El Torito, BIN/CUE, cdrdao TOC, CloneCD, Nero NRG\n");
 }
 
 TEST_F(linux_folder, long_names_on_a_terminal) {

@@ -192,6 +192,22 @@ TEST(listing_program, totals_past_32_bits_are_exact) {
   EXPECT_EQ(shown, 3u) << result.output;
 }
 
+// A sparse file of 5 TiB: the viewer's usage figure takes a unit, and names it in its words
+// rather than beside "Kb".
+TEST(listing_program, a_sparse_files_total_in_the_viewer_keeps_one_unit) {
+  temp_folder root;
+  constexpr off_t five_tib = off_t{5} << 40;
+  if (truncate(root.make_file("HUGE.DAT").c_str(), five_tib) != 0) {
+    GTEST_SKIP() << "the file system holds no file of 5 TiB";
+  }
+  const auto result = run_vux_program(call_on_drive_c(root.path(), {"-v"}));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_NE(result.output.find("5497558138880 Bytes in   1 Files using"), std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("|    5120 Gb Disk Space :"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("G Kb"), std::string::npos) << result.output;
+}
+
 TEST(listing_program, a_page_on_a_real_terminal) {
   SKIP_WITHOUT_TMUX();
   const numbered_drive drive(60);

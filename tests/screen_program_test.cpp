@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -316,6 +317,25 @@ TEST(screen_program, piped_help_and_help_on_a_dumb_terminal_show_plainly) {
     }
     EXPECT_EQ(s.recorded_output().find('\x1b'), std::string::npos);
   }
+}
+
+TEST(screen_program, output_left_inside_a_row_before_vux_starts_its_first_row_at_column_0) {
+  SKIP_WITHOUT_TMUX();
+  const testing::numbered_drive drive(4);
+  tmux_session s(drive.options());
+  s.run("clear; echo; printf abc; vux");
+  ASSERT_TRUE(s.wait_for("Bytes Free"));
+  ASSERT_TRUE(s.wait_for_prompt());
+  const std::vector<std::string> rows = s.screen();
+  const auto abc = std::find(rows.begin(), rows.end(), "abc");
+  ASSERT_NE(abc, rows.end()) << s.dump();
+  // The count's blank row, then two whole rows of two entries, then the totals.
+  ASSERT_GT(rows.end() - abc, 4) << s.dump();
+  EXPECT_EQ(abc[1], "") << s.dump();
+  EXPECT_TRUE(abc[2].starts_with("E00000 ")) << s.dump();
+  EXPECT_NE(abc[2].find("| E00002 "), std::string::npos) << s.dump();
+  EXPECT_TRUE(abc[3].starts_with("E00001 ")) << s.dump();
+  EXPECT_TRUE(abc[4].starts_with("        10 Bytes in   4 Files")) << s.dump();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/fat_images.h"
+#include "support/numbered_drive.h"
 #include "support/pty_run.h"
 #include "support/temp_folder.h"
 
@@ -97,6 +98,75 @@ TEST(terminal_program, a_message_on_a_terminal_carries_no_c1_control_or_directio
                                "/x: path not found"),
             std::string::npos)
       << result.output;
+}
+
+// A key each time the notice shows anew: typed early, a key would be echoed before VUX reads
+// it.
+testing::pty_typist key_at_each(const std::string& notice) {
+  return [notice, typed = std::size_t{0}](std::string_view shown) mutable {
+    std::size_t seen = 0;
+    for (std::size_t at = shown.find(notice); at != std::string_view::npos;
+         at = shown.find(notice, at + 1)) {
+      ++seen;
+    }
+    if (seen <= typed) return std::string();
+    ++typed;
+    return std::string("x");
+  };
+}
+
+// `vux | grep x` pauses into the pipe: the user sees the prompt on standard error, erased
+// after each key, while the pipe gets exactly what it always got.
+TEST(terminal_program, a_pause_into_a_pipe_shows_on_standard_error_too) {
+  const testing::numbered_drive drive(50);
+  const std::string notice =
+      "......  Press any key to continue ......  (-l1000000 lists without pauses)";
+  const std::string erase = "\r" + std::string(notice.size(), ' ') + "\r";
+  const auto without_free_space = [](const std::string& output) {
+    return output.substr(0, output.rfind("Disk Usage"));
+  };
+  struct pipe_case {
+    std::vector<std::string> args;
+    int pauses;
+  };
+  const pipe_case cases[] = {{{"-l10"}, 2}, {{"-h", "-l30"}, 2}, {{"--help"}, 3}};
+  for (const auto& c : cases) {
+    const std::string name = ::testing::PrintToString(c.args);
+    const testing::pty_pipe_result piped =
+        testing::run_vux_with_output_piped(drive.call(c.args), 25, 100, key_at_each(notice));
+    EXPECT_EQ(piped.exit_code, 0) << name;
+    std::string shown;
+    for (int i = 0; i < c.pauses; ++i) shown += notice + erase;
+    EXPECT_EQ(piped.terminal, shown) << name;
+    // Byte for byte what a run with no terminal at all writes.
+    const testing::program_result plain = testing::run_vux_program(drive.call(c.args, "xxx"));
+    EXPECT_EQ(without_free_space(piped.output), without_free_space(plain.output)) << name;
+    EXPECT_EQ(plain.errors, "") << name;
+  }
+  // A narrow terminal gets the notice cut to its width, so that it stays one row.
+  const std::string cut = notice.substr(0, 39);
+  const testing::pty_pipe_result narrow =
+      testing::run_vux_with_output_piped(drive.call({"-l10"}), 25, 40, key_at_each(cut));
+  EXPECT_EQ(narrow.terminal.substr(0, 41), cut + "\r" + std::string(39, ' ').substr(0, 1))
+      << narrow.terminal;
+}
+
+// TERM=dumb, as in an Emacs shell: no clean line comes from a screen, so VUX ends the last
+// row itself.
+TEST(terminal_program, on_a_dumb_terminal_the_shells_prompt_gets_a_row_of_its_own) {
+  const testing::numbered_drive drive(3);
+  const std::vector<std::vector<std::string>> forms = {
+      {}, {"-v"}, {"-n"}, {"-t"}, {"-h", "-l100"}, {"nothing.x"}, {"-n", "-v"}};
+  for (const auto& args : forms) {
+    testing::program_call call = drive.call(args);
+    call.env["TERM"] = "dumb";
+    const testing::pty_result result = testing::run_vux_in_pty(call, 25, 80);
+    const std::string name = ::testing::PrintToString(args);
+    EXPECT_EQ(result.exit_code, 0) << name;
+    ASSERT_FALSE(result.output.empty()) << name;
+    EXPECT_EQ(result.output.back(), '\n') << name << "\n" << result.output;
+    EXPECT_NE(result.output.substr(result.output.size() - 2), "\n\n") << name << ": one line end";
+  }
 }
 
 }  // namespace

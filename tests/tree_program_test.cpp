@@ -1,10 +1,12 @@
 // The built program's printed tree over real folders mapped as drives.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,60 @@ TEST_F(tree_fixture, no_such_directory) {
     EXPECT_EQ(result.output, "\nNo such directory found.\n") << c.start;
     EXPECT_EQ(result.errors, c.message) << c.start;
   }
+}
+
+// -t -n: each folder's long name after its 8.3 path, the bytes of a UTF-8 name as they are.
+TEST(tree_program, n_shows_each_folders_long_name) {
+  temp_folder root;
+  for (const char* folder : {"Caf\u00e9/\u65e5\u672c\u8a9e", "My Documents", "DOS", "lower"}) {
+    root.make_folder(folder);
+  }
+  const auto run = [&root](std::vector<std::string> args) {
+    const program_result result = run_vux_program(call_on_drive_c(root.path(), std::move(args)));
+    EXPECT_EQ(result.exit_code, 0);
+    return output_lines(result.output);
+  };
+  const lines plain = run({"-t"});
+  const lines named = run({"-t", "-n"});
+  ASSERT_EQ(named.size(), plain.size());
+  // Each line as without -n, then its long name where that is not its 8.3 name.
+  const std::map<std::string, std::string> long_names{
+      {"C:\\CAF__~1", "Caf\u00e9"},
+      {"C:\\CAF__~1\\______~1", "\u65e5\u672c\u8a9e"},
+      {"C:\\MYDOCU~1", "My Documents"},
+      {"C:\\LOWER", "lower"}};
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    const std::string path = plain[i].substr(
+        plain[i].find_first_not_of(' ') == std::string::npos ? 0 : plain[i].find_first_not_of(' '));
+    const auto name = long_names.find(path);
+    EXPECT_EQ(named[i], name == long_names.end() ? plain[i] : plain[i] + "  " + name->second)
+        << plain[i];
+  }
+  EXPECT_EQ(plain.size(), 7u) << "the row count's line, the root and five folders";
+}
+
+// A folder that cannot be read is said on standard error, and the run ends with 2, after the
+// whole tree.
+TEST(tree_program, a_folder_the_walk_may_not_read_is_said_after_the_tree) {
+  temp_folder root;
+  root.make_folder("open/inner");
+  root.make_folder("secret/hidden");
+  ASSERT_EQ(chmod((root / "secret").c_str(), 0300), 0);  // may be entered, not read
+  // The build folder may be closed to the unprivileged user: run a copy from the open folder.
+  const std::string binary = root / "vux";
+  fs::copy_file(testing::vux_binary(), binary);
+  const auto answer = testing::run_unprivileged([&] {
+    setenv("VUX_BINARY", binary.c_str(), 1);
+    const program_result tree = run_vux_program(call_on_drive_c(root.path(), {"-t"}));
+    const lines shown = output_lines(tree.output);
+    return tree.exit_code == 2 && tree.errors == "vux: C:\\SECRET: permission denied\n" &&
+           std::count(shown.begin(), shown.end(), "   C:\\OPEN") == 1 &&
+           std::count(shown.begin(), shown.end(), "      C:\\OPEN\\INNER") == 1 &&
+           std::find(shown.begin(), shown.end(), "   C:\\SECRET") == shown.end();
+  });
+  ASSERT_EQ(chmod((root / "secret").c_str(), 0700), 0);
+  ASSERT_TRUE(answer.has_value()) << "could not run as an ordinary user";
+  EXPECT_TRUE(*answer);
 }
 
 TEST(tree_program, every_folder_of_a_large_tree_gets_its_line) {

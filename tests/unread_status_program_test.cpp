@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ TEST(unread_status, entries_whose_status_cannot_be_read_are_listed_and_counted) 
   const std::string reason = ": permission denied\n";
   const struct {
     std::vector<std::string> args;
-    std::size_t rows;  // of entries: the row count's newline and the totals line left out
+    std::optional<std::size_t> rows;  // of entries, the blank line and the totals line left out;
+                                      // nothing for a form whose rows are not counted here
     std::string errors;
   } cases[] = {
       // "." is read through the folder's own descriptor; "..", through the folder, is not.
@@ -43,6 +45,15 @@ TEST(unread_status, entries_whose_status_cannot_be_read_are_listed_and_counted) 
       {{"SHUT\\", "-x", "*.TXT"},
        2,
        "vux: SHUT: the details of 3 entries could not be read" + reason},
+      // The forms across folders and the wide one count them too.
+      {{"-r", "shut/"},
+       std::nullopt,
+       "vux: C:\\SHUT\\SUB: permission denied\n"
+       "vux: shut/: the details of 5 entries could not be read" +
+           reason},
+      {{"-w", "shut/"},
+       std::nullopt,
+       "vux: shut/: the details of 5 entries could not be read" + reason},
       // Nothing listed, nothing short.
       {{"SHUT\\*.H"}, 0, ""},
   };
@@ -61,7 +72,7 @@ TEST(unread_status, entries_whose_status_cannot_be_read_are_listed_and_counted) 
       const bool right = c.rows == 0 ? result.exit_code == 0 && result.errors.empty() &&
                                            result.output == "\nNo files found.\n"
                                      : result.exit_code == 2 && result.errors == c.errors &&
-                                           lines.size() == c.rows + 2 &&
+                                           (!c.rows || lines.size() == *c.rows + 2) &&
                                            lines.back().find(" Bytes in ") != std::string::npos;
       if (!right) {
         std::cerr << ::testing::PrintToString(c.args) << ": status " << result.exit_code

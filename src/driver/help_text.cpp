@@ -99,6 +99,19 @@ const std::array<const char*, linux_help_line_count> linux_help_lines = {
     "           to list or the tree's start cannot be read, or entries were listed",
     "           whose details could not be read, with a line on standard error; 1",
     "           when memory runs out or standard output cannot be written.",
+    blank,
+    "  DRIVES : VUX_DRIVE_X=path maps drive X: to a host folder or a disk image,",
+    "           disk.img@2 to its partition 2. A host path through an image file",
+    "           opens it on the first free letter: vux disk.img/, vux cd.iso/SETUP/.",
+    "           Folders match by their long names too: vux 'A:\\My Documents\\'.",
+    "           VUX_CODEPAGE=850, or VUX_DRIVE_X=path,cp850, reads 8.3 names in",
+    "           code page 850. A / argument that is no option and no path fails",
+    "           (vux /opt2); -- ends the options: vux -- -name.txt; /? is the help.",
+    blank,
+    "   -R    vux -r *.c        every folder below as well: a block each, totals",
+    "   -B    vux -r -b *.c     bare paths alone, one a line (C:\\SRC\\A.C; with -n",
+    "                           the host path), no pause when redirected",
+    "   -W    vux -w            names only, five to a row, [FOLDERS] in brackets",
 };
 
 void print_help(console& con, int page_lines, bool on_linux) {

@@ -11,7 +11,7 @@ inline constexpr int help_line_count = 67;
 /// The help text, one line an entry, none over 79 characters; a blank line is one space.
 extern const std::array<const char*, help_line_count> help_lines;
 
-inline constexpr int linux_help_line_count = 15;
+inline constexpr int linux_help_line_count = 28;
 
 /// What --help adds after the help text: what VUX does beyond it on Linux, in its columns.
 extern const std::array<const char*, linux_help_line_count> linux_help_lines;

@@ -16,8 +16,22 @@ bool absolute_dos_folder(const std::string& folder) {
 
 int drive_of(const std::string& dos_path) { return ascii_upper(dos_path.front()) - 'A'; }
 
+// The folder part of a host path, spelled as a folder: "disk.img/*.TXT" lists inside the
+// image that disk.img holds, which "disk.img" alone would name as the file.
+std::string as_folder(const std::string& folder) {
+  return folder.ends_with('/') ? folder : folder + "/";
+}
+
 run_failure folder_failure(const std::string& path, find_error error) {
   return {path, failure_reason(error, true)};
+}
+
+// A file argument such as "/opt2", which no option reads and which names nothing: a typo,
+// said so rather than taken for a pattern that matches nothing.
+std::optional<run_failure> typo_failure(const file_argument& arg, host_paths& paths) {
+  const auto kind_of = [&paths](std::string_view path) { return paths.host_path_kind(path); };
+  if (!arg.host_path || !names_nothing_below_root(arg.text, kind_of)) return std::nullopt;
+  return run_failure{arg.text, "no such file or folder", false};
 }
 
 // The first file specification as a host path: a folder alone, or with a trailing "/",
@@ -33,7 +47,8 @@ std::optional<std::string> place_host_path(const std::string& path, bool alone, 
     return std::nullopt;
   }
   const host_path_parts parts = split_host_path(path);
-  const host_folder_place place = paths.dos_folder_of(folder_itself ? path : parts.folder);
+  const host_folder_place place =
+      paths.dos_folder_of(folder_itself ? path : as_folder(parts.folder));
   if (!place.found) {
     target.failure = folder_failure(path, place.error);
     return std::nullopt;
@@ -42,6 +57,7 @@ std::optional<std::string> place_host_path(const std::string& path, bool alone, 
   target.rules.search_specs.push_back(folder_itself ? "*" : upper_cased(parts.last));
   target.drive = drive_of(place.dos_path);
   target.host_path = path;
+  target.host_folder = folder_itself ? path : parts.folder;
   // The tree starts at the folder the path names, also where a list makes it an entry.
   if (folder_itself) {
     target.tree_root = place.dos_path;
@@ -63,6 +79,7 @@ class folder_places {
     if (!last_ || last_->first != folder) last_.emplace(folder, paths_.dos_folder_of(folder));
     return last_->second;
   }
+  host_paths& paths() { return paths_; }
 
  private:
   host_paths& paths_;
@@ -78,8 +95,9 @@ bool add_later_argument(const file_argument& arg, const std::optional<std::strin
     patterns.push_back(arg.text);
     return true;
   }
+  if ((target.failure = typo_failure(arg, places.paths()))) return false;
   const host_path_parts parts = split_host_path(arg.text);
-  const host_folder_place& place = places.of(parts.folder);
+  const host_folder_place& place = places.of(as_folder(parts.folder));
   if (!place.found || !listed || place.dos_path != *listed) {
     const std::string reason =
         place.found ? "not in the folder listed" : failure_reason(place.error, true);
@@ -100,6 +118,7 @@ listing_target listing_target_for(const run_settings& settings, dos_files& files
   // The folder listed as a DOS path from its drive's root, when it is known as one.
   std::optional<std::string> listed;
   if (!file_specs.empty() && file_specs.front().host_path) {
+    if ((target.failure = typo_failure(file_specs.front(), paths))) return target;
     const auto host_path_args =
         std::count_if(file_specs.begin(), file_specs.end(),
                       [](const file_argument& arg) { return arg.host_path; });

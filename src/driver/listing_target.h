@@ -25,6 +25,7 @@ struct listing_target {
   std::string tree_root;      // the first file specification as a DOS path; empty: none given
   bool no_tree_root = false;  // the first file specification is a host path to no folder
   std::string host_path;      // the first file specification when a host path, as typed
+  std::string host_folder;    // the folder it lists, as typed ("src/", "/etc", ".")
   std::optional<run_failure> failure;  // a host path that leads nowhere; the rest is unset
 };
 

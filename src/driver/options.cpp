@@ -19,18 +19,19 @@ void store_file_argument(run_settings& settings, const std::string& arg, bool ho
   (taking_exclusions ? settings.exclude_patterns : settings.search_specs).push_back(stored);
 }
 
-// The long options of a Linux command line; false for anything else.
+// The long options of a Linux command line; false for anything else. Any other long option
+// is kept to be reported: a typo must not pass for a run that went well.
 bool apply_long_option(run_settings& settings, const std::string& arg) {
+  if (!arg.starts_with("--")) return false;
   if (arg == "--help") {
     settings.show_help = true;
     settings.help_on_linux = true;
-    return true;
-  }
-  if (arg == "--version") {
+  } else if (arg == "--version") {
     settings.show_version = true;
-    return true;
+  } else if (settings.unknown_option.empty()) {
+    settings.unknown_option = arg;
   }
-  return false;
+  return true;
 }
 
 void apply_option(run_settings& settings, const std::string& arg, bool& taking_exclusions) {
@@ -58,6 +59,13 @@ void apply_option(run_settings& settings, const std::string& arg, bool& taking_e
       return;
     case 'A': parse_attr_letters(settings.attrs, arg); return;
     case 'N': settings.long_names = true; return;
+    case 'R': settings.recursive = true; return;
+    case 'B': settings.bare = true; return;
+    case 'W': settings.wide = true; return;
+    case '?':
+      // DOS's own way to ask for help; "-?" stays an unknown letter.
+      if (arg[0] == '/') settings.show_help = true;
+      return;
     default: return;  // not an option letter: ignored
   }
 }
@@ -67,9 +75,14 @@ void apply_option(run_settings& settings, const std::string& arg, bool& taking_e
 void parse_options(run_settings& settings, const std::vector<std::string>& args,
                    const host_path_test& is_host_path) {
   bool taking_exclusions = false;
+  bool options_ended = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool option_prefix = !arg.empty() && (arg[0] == '-' || arg[0] == '/');
+    if (!options_ended && arg == "--") {
+      options_ended = true;  // every later argument is a file argument
+      continue;
+    }
+    const bool option_prefix = !options_ended && !arg.empty() && (arg[0] == '-' || arg[0] == '/');
     const bool host_path = option_prefix ? arg[0] == '/' && is_host_path && is_host_path(arg)
                                          : arg.find('/') != std::string::npos;
     if (host_path || !option_prefix) {

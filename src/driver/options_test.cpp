@@ -235,6 +235,54 @@ TEST(options, host_paths_among_the_file_arguments) {
   EXPECT_EQ(texts(parsed({"a/b"}).search_specs), strings{"a/b"});
 }
 
+TEST(options, an_argument_that_begins_with_a_slash_is_an_option_only_in_an_exact_form) {
+  struct slash_case {
+    const char* arg;
+    bool option;
+  };
+  const slash_case cases[] = {
+      {"/s", true},     {"/S", true},   {"/t", true},    {"/?", true},    {"/l50", true},
+      {"/L", true},     {"/aHS", true}, {"/ahrn", true}, {"/a", true},    {"/opt2", false},
+      {"/src", false},  {"/e2", false}, {"/l5x", false}, {"/aHZ", false}, {"/foo", false},
+      {"/tmp2", false}, {"/q", false},  {"/l-3", false},
+  };
+  const host_kind_lookup nothing = [](std::string_view) { return host_kind::missing; };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_host_path_argument(c.arg, nothing), !c.option) << c.arg;
+  }
+  // Something of that name on the host wins, and a second "/" is always a path.
+  const host_kind_lookup only_s = [](std::string_view path) {
+    return path == "/s" ? host_kind::folder : host_kind::missing;
+  };
+  EXPECT_TRUE(is_host_path_argument("/s", only_s));
+  EXPECT_TRUE(is_host_path_argument("/s/", nothing));
+  // A typo is one name below the root that names nothing and holds no wildcard.
+  EXPECT_TRUE(names_nothing_below_root("/opt2", nothing));
+  EXPECT_FALSE(names_nothing_below_root("/us*", nothing)) << "a pattern of the root";
+  EXPECT_FALSE(names_nothing_below_root("/tmp/x", nothing));
+  EXPECT_FALSE(names_nothing_below_root("/s", only_s));
+}
+
+TEST(options, double_dash_ends_the_options) {
+  const run_settings settings = parsed({"-s", "--", "-dash.txt", "/S", "--", "--all"});
+  EXPECT_EQ(settings.sort.key, sort_key::size);
+  EXPECT_FALSE(settings.sort.descending) << "/S after -- is no option";
+  EXPECT_EQ(settings.search_specs,
+            (std::vector<file_argument>{
+                {"-DASH.TXT", false}, {"/S", true}, {"--", false}, {"--ALL", false}}));
+  EXPECT_EQ(settings.unknown_option, "");
+  const run_settings excluding = parsed({"*.c", "-x", "--", "-x.c"});
+  EXPECT_EQ(texts(excluding.exclude_patterns), strings{"-X.C"});
+}
+
+TEST(options, unknown_long_options_are_kept_for_the_driver_to_report) {
+  EXPECT_EQ(parsed({"--color", "--all"}).unknown_option, "--color") << "the first one";
+  EXPECT_EQ(parsed({"---"}).unknown_option, "---");
+  EXPECT_EQ(parsed({"--help", "--version"}).unknown_option, "");
+  EXPECT_TRUE(parsed({"/?"}).show_help) << "as on DOS";
+  EXPECT_FALSE(parsed({"-?"}).show_help);
+}
+
 TEST(options, long_options) {
   const run_settings help = parsed({"--help"});
   EXPECT_TRUE(help.show_help);
@@ -246,6 +294,18 @@ TEST(options, long_options) {
   EXPECT_FALSE(other.show_help);
   EXPECT_FALSE(other.view_mode);
   EXPECT_TRUE(other.long_names);
+}
+
+TEST(options, listings_across_folders) {
+  const run_settings none = parsed({});
+  EXPECT_FALSE(none.recursive || none.bare || none.wide);
+  // Letters in either case, "/" for "-", and whatever follows the letter ignored.
+  for (const run_settings& settings : {parsed({"-r", "-b", "-w"}), parsed({"/R", "/B", "/W"}),
+                                       parsed({"-rx", "-bare", "-wide"})}) {
+    EXPECT_TRUE(settings.recursive);
+    EXPECT_TRUE(settings.bare);
+    EXPECT_TRUE(settings.wide);
+  }
 }
 
 TEST(decimal_number, reads_like_atoi_without_wrapping) {

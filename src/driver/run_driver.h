@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/listing_target.h"
 #include "driver/run_settings.h"
 #include "platform/platform.h"
+#include "scan/scan_entries.h"
 
 namespace vux {
 
@@ -27,5 +29,13 @@ run_settings settings_over(platform& os, const std::vector<std::string>& args);
 /// found.") when it is the folder's, then "vux: PATH: REASON" on standard error. Returns the
 /// exit code, 2.
 int report_failure(console& con, const run_failure& failure, bool tree_mode);
+
+/// The line on standard error for a folder below the one listed (or the tree's start) that
+/// could not be read: "vux: C:\SRC\SECRET: permission denied".
+std::string unreadable_folder_line(std::string_view folder, find_error error);
+
+/// The line on standard error after a listing some of whose entries' details could not be
+/// read: "vux: shut/: the details of 5 entries could not be read: permission denied".
+std::string unread_statuses_line(std::string_view where, const unread_statuses& unread);
 
 }  // namespace vux

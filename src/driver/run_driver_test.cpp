@@ -108,11 +108,19 @@ TEST(run_driver, help_reads_no_directory_and_pages_by_l) {
 TEST(run_driver, version_reads_nothing_and_writes_the_version_text) {
   driven d({"-h", "--version", "x", "-t"});
   EXPECT_EQ(d.exit_code, 0);
-  const std::string version = version_text(d.fake.services.image_formats);
+  const std::string version = version_text({});
   EXPECT_TRUE(version.starts_with(std::string("vux ") + VUX_VERSION +
                                   "\ndisk images: FAT12, FAT16, FAT32, "))
       << version;
   EXPECT_EQ(d.fake.con.output, version) << "no row count, no help";
+  EXPECT_EQ(d.fake.files.calls, 0);
+}
+
+TEST(run_driver, an_unknown_long_option_ends_the_run_before_anything_else) {
+  driven d({"--help", "--all", "-t"});
+  EXPECT_EQ(d.exit_code, 2);
+  EXPECT_EQ(d.fake.con.errors, "vux: unknown option --all (vux --help lists the options)\n");
+  EXPECT_EQ(d.fake.con.output, "") << "no row count, no help";
   EXPECT_EQ(d.fake.files.calls, 0);
 }
 

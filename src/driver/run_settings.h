@@ -30,7 +30,11 @@ struct run_settings {
   bool show_version = false;   // --version
   bool view_mode = false;
   bool tree_mode = false;
-  bool long_names = false;  // -n: one entry a row, with its long name
+  bool long_names = false;     // -n: one entry a row, with its long name
+  bool recursive = false;      // -r: the folders below the search directory too
+  bool bare = false;           // -b: each entry's full path alone
+  bool wide = false;           // -w: names only, five to a row
+  std::string unknown_option;  // the first long option that is neither --help nor --version
 };
 
 /// Looks up one environment variable by its exact name.

@@ -22,6 +22,9 @@ TEST(version_text, names_the_formats_built_in_and_those_left_out_with_their_libr
       {"all left out",
        {{"VHD", "libvhdi", false}, {"VHDX", "libvhdi", false}},
        "\nbuilt without: VHD (libvhdi), VHDX (libvhdi)\n"},
+      {"one left out, one not installed",
+       {{"VHD", "libvhdi", true, true}, {"VMDK", "libvmdk", false}, {"QCOW2", "libqcow", true}},
+       ", QCOW2\nbuilt without: VMDK (libvmdk)\nnot installed: VHD (libvhdi)\n"},
   };
   for (const auto& c : cases) {
     const std::string text = version_text(c.formats);

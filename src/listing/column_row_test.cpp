@@ -1,4 +1,4 @@
-#include "listing/column_row.h"
+#include "screen/column_row.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "listing/disk_figures.h"
 #include "scan/entry_table.h"
@@ -14,6 +15,7 @@ namespace vux {
 struct listing_form {
   bool view_mode = false;
   bool long_names = false;
+  std::string header = {};  // the viewer's first row, above its page (the folder picked); or none
 };
 
 /// The output stage of a listing: shows `table` in its order, paged and ended by the totals

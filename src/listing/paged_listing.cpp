@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "listing/column_row.h"
 #include "listing/entry_format.h"
 #include "listing/pause_prompt.h"
+#include "screen/column_row.h"
 #include "screen/page_screen.h"
 
 namespace vux {

@@ -10,6 +10,9 @@ namespace {
 constexpr std::string_view prompt =
     "                   ......  Press any key to continue ......          \r";
 constexpr std::size_t erase_width = 78;
+// Shown on standard error while the prompt goes into a file or a pipe.
+constexpr std::string_view notice =
+    "......  Press any key to continue ......  (-l1000000 lists without pauses)";
 
 // The prompt as a terminal of `columns` shows it without wrapping: whole where it fits, else
 // its words with as much of the blanks around them as there is room for.
@@ -32,6 +35,7 @@ bool pause_prompt(console& con) { return pause_prompt(con, default_prompt_column
 bool pause_prompt(console& con, int columns) {
   const std::string shown = prompt_for(columns);
   con.write(shown);
+  con.set_wait_notice(notice);
   for (;;) {
     const key pressed = con.read_key();
     if (pressed == keys::resumed && con.output_is_screen()) {
@@ -40,6 +44,7 @@ bool pause_prompt(console& con, int columns) {
       con.write(shown);
     }
     if (terminal_event(pressed)) continue;
+    con.set_wait_notice({});
     if (pressed == keys::escape) return true;
     const auto width = std::min(erase_width, static_cast<std::size_t>(std::max(columns - 1, 1)));
     con.write(std::string(width, ' ') + "\n");

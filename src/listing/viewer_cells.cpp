@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "listing/column_row.h"
 #include "listing/entry_format.h"
+#include "screen/column_row.h"
 
 namespace vux {
 namespace {
@@ -53,19 +53,26 @@ std::string with_unit(std::uint64_t value, std::size_t width, rounding round) {
   return {};  // not reached: the loop ends at E
 }
 
+// The texts of a cell's figures, and which of them show a unit.
+template <std::size_t n>
+struct fitted_figures {
+  std::array<std::string, n> shown;
+  std::array<bool, n> with_units{};
+};
+
 // Each figure in its field, exact; while the cell would pass the limit, the figure that
 // overflows its field most is shown with a unit instead. With every figure in its field the
 // cells fit, so this always ends within the limit.
 template <std::size_t n>
-std::array<std::string, n> fit_figures(const std::array<figure, n>& figures,
-                                       std::size_t fixed_width) {
-  std::array<std::string, n> shown;
-  std::array<bool, n> with_units{};
+fitted_figures<n> fit_figures(const std::array<figure, n>& figures, std::size_t fixed_width) {
+  fitted_figures<n> fitted;
+  std::array<std::string, n>& shown = fitted.shown;
+  std::array<bool, n>& with_units = fitted.with_units;
   for (std::size_t i = 0; i < n; ++i) shown[i] = right_aligned(figures[i].exact, figures[i].width);
   for (;;) {
     std::size_t width = fixed_width;
     for (const std::string& text : shown) width += text.size();
-    if (width <= summary_cell_limit) return shown;
+    if (width <= summary_cell_limit) return fitted;
     std::size_t widest = n;
     std::size_t widest_overflow = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -75,18 +82,17 @@ std::array<std::string, n> fit_figures(const std::array<figure, n>& figures,
         widest_overflow = overflow;
       }
     }
-    if (widest == n) return shown;
+    if (widest == n) return fitted;
     with_units[widest] = true;
     shown[widest] = with_unit(figures[widest].value, figures[widest].width, figures[widest].round);
   }
 }
 
 // The cell: each figure followed by its words.
-std::string summary_cell(const std::array<figure, 2>& figures,
+std::string summary_cell(const std::array<std::string, 2>& shown,
                          const std::array<std::string_view, 2>& words) {
-  const auto shown = fit_figures(figures, words[0].size() + words[1].size());
   std::string cell;
-  for (std::size_t i = 0; i < figures.size(); ++i) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
     cell += shown[i];
     cell += words[i];
   }
@@ -96,17 +102,29 @@ std::string summary_cell(const std::array<figure, 2>& figures,
 }  // namespace
 
 std::string bytes_summary_cell(std::uint64_t total_bytes, std::uint64_t count) {
-  return summary_cell({{{decimal(total_bytes), total_bytes, 8, rounding::up},
-                        {decimal(count), count, 3, rounding::up}}},
-                      {" Bytes in ", " Files using"});
+  constexpr std::array<std::string_view, 2> words = {" Bytes in ", " Files using"};
+  const std::array<figure, 2> figures = {{{decimal(total_bytes), total_bytes, 8, rounding::up},
+                                          {decimal(count), count, 3, rounding::up}}};
+  return summary_cell(fit_figures(figures, words[0].size() + words[1].size()).shown, words);
 }
 
 std::string space_summary_cell(const listing_totals& totals, std::uint64_t cluster_bytes,
                                std::uint64_t free) {
-  return summary_cell(
-      {{{format_kb(totals, cluster_bytes), totals.total_clusters * cluster_bytes, 7, rounding::up},
-        {decimal(free), free, 9, rounding::down}}},
-      {" Kb Disk Space :", " Free"});
+  constexpr std::string_view kilobytes = " Kb Disk Space :";
+  const std::array<figure, 2> figures = {
+      {{format_kb(totals, cluster_bytes), totals.total_clusters * cluster_bytes, 7, rounding::up},
+       {decimal(free), free, 9, rounding::down}}};
+  fitted_figures<2> fitted = fit_figures(figures, kilobytes.size() + 5);
+  // The usage names its unit in the words, so that a figure in gigabytes never reads as
+  // kilobytes: "   4578 Gb Disk Space".
+  std::string usage_words(kilobytes);
+  std::string& usage = fitted.shown[0];
+  if (fitted.with_units[0]) {
+    usage_words[1] = usage.back();
+    usage.pop_back();
+    usage.insert(0, 1, ' ');
+  }
+  return summary_cell(fitted.shown, {usage_words, " Free"});
 }
 
 void view_cells::add(std::string_view text, std::string_view long_name) {
@@ -117,6 +135,14 @@ void view_cells::add(std::string_view text, std::string_view long_name) {
     if (!long_names_.add(long_name)) throw std::bad_alloc();
     made.long_name = static_cast<std::uint32_t>(long_names_.size());
   }
+  cells_.push_back(made);
+}
+
+void view_cells::add_row(std::string_view text) {
+  cell made{};
+  made.size = row_mark;
+  if (!long_names_.add(text)) throw std::bad_alloc();
+  made.long_name = static_cast<std::uint32_t>(long_names_.size());
   cells_.push_back(made);
 }
 

@@ -25,16 +25,27 @@ class view_cells {
   view_cells() = default;
   /// Cells that go one to a row with their long names when `with_long_names`, else two to a
   /// row without.
-  explicit view_cells(bool with_long_names) : with_long_names_(with_long_names) {}
+  explicit view_cells(bool with_long_names, bool one_a_row = false)
+      : with_long_names_(with_long_names), one_a_row_(one_a_row || with_long_names) {}
 
   /// Adds a cell of `text`, cut to view_cell_width characters, and beside it `long_name` (none
   /// when empty) when the cells show long names. Throws std::bad_alloc when memory runs out.
   void add(std::string_view text, std::string_view long_name = {});
   void reserve(std::size_t cells) { cells_.reserve(cells); }
 
+  /// Adds a row of text of its own (a folder's header), not cut to a cell's width. Throws
+  /// std::bad_alloc when memory runs out.
+  void add_row(std::string_view text);
+
   bool with_long_names() const { return with_long_names_; }
+  /// The cells go one to a row: with long names, or with rows of their own among them.
+  bool one_a_row() const { return one_a_row_; }
+  /// True for a row added by add_row: its text is long_name(i).
+  bool is_row(std::size_t i) const { return cells_[i].size == row_mark; }
   std::size_t size() const { return cells_.size(); }
-  std::string_view text(std::size_t i) const { return {cells_[i].text, cells_[i].size}; }
+  std::string_view text(std::size_t i) const {
+    return is_row(i) ? std::string_view() : std::string_view(cells_[i].text, cells_[i].size);
+  }
   /// Empty where the cell has none, and for every cell without long names.
   std::string_view long_name(std::size_t i) const {
     const std::uint32_t name = cells_[i].long_name;
@@ -42,6 +53,8 @@ class view_cells {
   }
 
  private:
+  static constexpr std::uint8_t row_mark = 0xFF;  // a cell's size when it is a row of text
+
   struct cell {
     char text[view_cell_width];
     std::uint8_t size;
@@ -51,6 +64,7 @@ class view_cells {
   std::vector<cell> cells_;
   name_list long_names_;
   bool with_long_names_ = false;
+  bool one_a_row_ = false;
 };
 
 /// The viewer's cells of a listing and the totals of the files they show.

@@ -55,8 +55,11 @@ TEST(view_cells, space_summary_keeps_exact_figures_while_they_fit) {
        "123456.0 Kb Disk Space :999999999 Free"},
       {"both wide: the wider one takes a unit", 123'456, 1024, 100'000'000'000,
        "123456.0 Kb Disk Space :97656250K Free"},
-      {"a usage too wide: rounded up", 1'000'000'000, 1000, 100,
-       "953675M Kb Disk Space :      100 Free"},
+      // The unit stands in the words, never beside "Kb".
+      {"a usage too wide: rounded up, in one unit", 1'000'000'000, 1000, 100,
+       " 953675 Mb Disk Space :      100 Free"},
+      {"a sparse file's usage in gigabytes", 1'200'000'000, 4096, 100,
+       "   4578 Gb Disk Space :      100 Free"},
       {"the largest free space", 0, 512, UINT64_MAX, "    0.0 Kb Disk Space :16777215T Free"},
   };
   for (const auto& c : cases) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "listing/column_row.h"
 #include "listing/entry_format.h"
+#include "screen/column_row.h"
 
 namespace vux {
 namespace {
@@ -19,11 +19,17 @@ int per_row(const view_state& view) { return view.by_row ? 1 : 2; }
 
 int rows_for(int cells, int per) { return cells / per + (cells % per != 0 ? 1 : 0); }
 
+int header_rows(const view_state& view) { return view.header.empty() ? 0 : 1; }
+
+// The rows of a page on the screen, below the header.
+int screen_page_height(const page_io& io, const view_state& view) {
+  return std::max(page_height(io) - header_rows(view), 1);
+}
+
 // Two entries and the bar need 79 columns; a narrower terminal gets one entry a row, so that no
 // row wraps.
 bool shows_by_row(const page_io& io, const view_cells& cells, bool on_screen) {
-  return cells.with_long_names() ||
-         (on_screen && io.scr.screen_columns < static_cast<int>(row_width));
+  return cells.one_a_row() || (on_screen && io.scr.screen_columns < static_cast<int>(row_width));
 }
 
 // A cell of the one-column form, as standard output writes it: the entry's text without the
@@ -34,6 +40,10 @@ void write_row_cell(page_io& io, const view_cells& cells, const view_state& view
   const std::string_view name = cells.long_name(at);
   // Rows written to a file or a pipe have no screen to fit.
   const int columns = view.on_screen ? row_columns(io.scr) : std::numeric_limits<int>::max();
+  if (cells.is_row(at)) {
+    write_text_row(io.con, name, columns);
+    return;
+  }
   write_column_row(io.con, text.substr(0, entry_text_width), name, columns);
 }
 
@@ -64,7 +74,7 @@ void refit_view(page_io& io, const view_cells& cells, view_state& view) {
   if (!view.on_screen) return;
   take_page_size(io);
   view.by_row = shows_by_row(io, cells, true);
-  view.page.height = page_height(io);
+  view.page.height = screen_page_height(io, view);
   const int last_top = std::max(cell_count(cells) - per_row(view) * view.page.height, 0);
   view.top = std::clamp(view.top, 0, last_top);
   draw_view_page(io, cells, view, view.top);
@@ -87,13 +97,14 @@ void read_view_keys(page_io& io, const view_cells& cells, view_state& view) {
 
 }  // namespace
 
-view_state start_view(page_io& io, const view_cells& cells) {
+view_state start_view(page_io& io, const view_cells& cells, std::string_view header) {
   view_state view;
+  view.header = header;
   view.on_screen = io.con.output_is_screen();
   if (view.on_screen) take_page_size(io);
   view.by_row = shows_by_row(io, cells, view.on_screen);
   // Rows written to a file or a pipe have no screen to fit.
-  view.page.height = view.on_screen ? page_height(io) : std::max(io.page_lines, 1);
+  view.page.height = view.on_screen ? screen_page_height(io, view) : std::max(io.page_lines, 1);
   return view;
 }
 
@@ -101,11 +112,21 @@ void draw_view_page(page_io& io, const view_cells& cells, view_state& view, int 
   const int count = cell_count(cells);
   const bool clear = view.drawn && view.on_screen;
   if (clear) clear_screen(io.scr, io.screen_attr);
+  const bool headed = !view.header.empty();
+  if (headed) {
+    if (!clear) io.con.write("\n");
+    const std::size_t room =
+        view.on_screen
+            ? static_cast<std::size_t>(std::max(std::min<int>(row_width, row_columns(io.scr)), 1))
+            : view.header.size();
+    io.con.write(view.header.substr(0, room));
+  }
+  // After a clear the first row goes on row 0 itself, unless the header stands there.
+  const bool first_row_on_a_new_line = !clear || headed;
   const int rows = std::min(rows_for(count - first, per_row(view)), view.page.height);
   if (view.by_row) {
     for (int row = 0; row < rows; ++row) {
-      // After a clear the first row goes on row 0 itself.
-      if (row > 0 || !clear) io.con.write("\n");
+      if (row > 0 || first_row_on_a_new_line) io.con.write("\n");
       write_row_cell(io, cells, view, first + row);
     }
   } else {
@@ -113,7 +134,7 @@ void draw_view_page(page_io& io, const view_cells& cells, view_state& view, int 
     for (int row = 0; row < rows && first + row < count; ++row) {
       // After a clear the first row goes on row 0 itself: the page then takes rows 0 to its
       // height whatever the screen's.
-      if (row > 0 || !clear) text += '\n';
+      if (row > 0 || first_row_on_a_new_line) text += '\n';
       std::string line(cells.text(static_cast<std::size_t>(first + row)));
       if (first + row + rows < count) {
         line += "| ";
@@ -124,7 +145,7 @@ void draw_view_page(page_io& io, const view_cells& cells, view_state& view, int 
     }
     io.con.write(text);
   }
-  view.page.origin = 0;
+  view.page.origin = header_rows(view);
   if (!clear && view.on_screen) {
     int row = 0;
     int column = 0;
@@ -171,8 +192,8 @@ void view_scan_key(page_io& io, const view_cells& cells, view_state& view, key p
   draw_view_page(io, cells, view, view.top);
 }
 
-view_state view_list(page_io& io, const view_cells& cells) {
-  view_state view = start_view(io, cells);
+view_state view_list(page_io& io, const view_cells& cells, std::string_view header) {
+  view_state view = start_view(io, cells, header);
   draw_view_page(io, cells, view, 0);
   if (rows_for(cell_count(cells), per_row(view)) < view.page.height) return view;
   read_view_keys(io, cells, view);

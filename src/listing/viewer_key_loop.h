@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "listing/viewer_cells.h"
 #include "platform/key.h"
 #include "screen/page_io.h"
@@ -16,10 +18,12 @@ struct view_state {
   bool drawn = false;
   bool on_screen = true;  // false when standard output does not reach the screen
   bool by_row = false;
+  std::string_view header;  // a row above the page, drawn with every screen; or none
 };
 
-/// A viewer on the screen of `io` for `cells`, nothing drawn yet.
-view_state start_view(page_io& io, const view_cells& cells);
+/// A viewer on the screen of `io` for `cells`, nothing drawn yet; with a `header`, which must
+/// outlive it, the page starts a row lower.
+view_state start_view(page_io& io, const view_cells& cells, std::string_view header = {});
 
 /// Draws one screen from cell `first`. Two to a row: down the left column, then down the
 /// right, so many rows that the cells from `first` on fill them, at most the page's height;
@@ -32,9 +36,10 @@ void draw_view_page(page_io& io, const view_cells& cells, view_state& view, int 
 /// nothing.
 void view_scan_key(page_io& io, const view_cells& cells, view_state& view, key pressed);
 
-/// Shows the cells and handles keys until Esc or Enter; returns at once, reading no key, when
-/// it all fits on the first screen. After a resize or a resume the page takes the screen's
-/// size and is drawn again whole. Returns where the viewer was left.
-view_state view_list(page_io& io, const view_cells& cells);
+/// Shows the cells, under `header` when there is one, and handles keys until Esc or Enter;
+/// returns at once, reading no key, when it all fits on the first screen. After a resize or a
+/// resume the page takes the screen's size and is drawn again whole. Returns where the viewer
+/// was left.
+view_state view_list(page_io& io, const view_cells& cells, std::string_view header = {});
 
 }  // namespace vux

@@ -160,6 +160,31 @@ TEST(view_list, the_first_screen_goes_below_the_earlier_output) {
   EXPECT_EQ(rig.row_text(0), "earlier line 16");
 }
 
+TEST(view_list, a_header_stands_above_the_page_on_every_screen) {
+  screen_run rig(25);
+  clear_screen(rig.scr, 0x07);  // as the driver clears after a pick
+  const auto cells = numbered_cells(102);
+  const std::string header = " Directory of C:\\SRC";
+  // The first screen, then a redraw, then one-line moves.
+  for (const auto& pressed : {std::initializer_list<key>{keys::escape},
+                              {keys::page_down, keys::escape},
+                              {keys::page_down, keys::down, keys::up, keys::down, keys::escape}}) {
+    screen_run run(25);
+    clear_screen(run.scr, 0x07);
+    run.press(pressed);
+    const view_state view = view_list(run.io, cells, header);
+    EXPECT_EQ(view.page.origin, 1);
+    EXPECT_EQ(view.page.height, 24) << "the header takes a row of the page";
+    EXPECT_EQ(run.row_text(0), header);
+    expect_page(run, cells, 1, view.top, 24, "top " + std::to_string(view.top));
+  }
+  // A list that fits under the header ends at once.
+  rig.press({keys::escape});
+  const view_state short_list = view_list(rig.io, numbered_cells(10), header);
+  EXPECT_EQ(rig.con.keys_read, 0);
+  EXPECT_EQ(rig.row_text(short_list.page.origin - 1), header);
+}
+
 // Whatever -l says and wherever the first screen landed, one-line moves leave the screen as
 // a full redraw of the same top cell would.
 TEST(view_list, one_line_moves_agree_with_a_full_redraw) {

@@ -9,7 +9,8 @@ namespace vux {
 
 std::optional<listing_totals> list_in_viewer(page_io& io, const disk_figures& disk,
                                              entry_table table, bool long_names,
-                                             const view_cell_maker& make_cells) {
+                                             const view_cell_maker& make_cells,
+                                             std::string_view header) {
   listing_cells made;
   try {
     made =
@@ -21,10 +22,14 @@ std::optional<listing_totals> list_in_viewer(page_io& io, const disk_figures& di
     return std::nullopt;
   }
   table = {};  // the cells hold all the viewer shows
-  const view_state view = view_list(io, made.cells);
-  made.cells = view_cells();
-  if (view.on_screen) cursor_to_page_bottom(io, view.page);
+  show_view_cells(io, std::move(made.cells), header);
   return made.totals;
+}
+
+void show_view_cells(page_io& io, view_cells cells, std::string_view header) {
+  const view_state view = view_list(io, cells, header);
+  cells = view_cells();
+  if (view.on_screen) cursor_to_page_bottom(io, view.page);
 }
 
 }  // namespace vux

@@ -38,6 +38,17 @@ class console {
   /// terminal since the previous call returned (on the first call, since it began).
   virtual key read_key() = 0;
 
+  /// From now on, while read_key() waits, shows `notice` on standard error and erases it
+  /// once the key came, where the user would not see otherwise that a key is awaited:
+  /// standard output goes to a file or a pipe, while standard error and standard input are
+  /// the terminal. Empty shows nothing. Elsewhere nothing.
+  virtual void set_wait_notice(std::string_view notice) { static_cast<void>(notice); }
+
+  /// The DOS code page of the text write() gets from now on: where the locale is UTF-8 (on the
+  /// screen, always), its bytes above 127 are written as the characters the code page gives
+  /// them. Host text keeps its bytes.
+  virtual void set_code_page(int code_page) { static_cast<void>(code_page); }
+
   /// When standard output is the screen, makes what is written next start on a clean line:
   /// a newline unless the cursor stands at the start of a blank row. Elsewhere nothing.
   virtual void start_clean_line() = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_pages.h"
 #include "platform/dos_files.h"
 #include "platform/file_entry.h"
 
@@ -31,6 +32,16 @@ class dos_drive {
   /// The free space of the volume that holds the folder `folders` names, or of the drive's
   /// root when there is no such folder. Nothing when neither can be asked.
   virtual std::optional<disk_space> free_space(std::span<const std::string> folders) = 0;
+
+  /// The host folder that is the drive's root; nothing for an image.
+  virtual const std::string* host_root() const { return nullptr; }
+
+  /// See dos_files::read_ahead: `path` is a folder path.
+  virtual void read_ahead(std::string_view path, const read_plan& plan, std::string_view place) {
+    static_cast<void>(path);
+    static_cast<void>(plan);
+    static_cast<void>(place);
+  }
 };
 
 /// The drives A: to Z:, the current drive and its current directory.
@@ -49,6 +60,20 @@ class drive_set {
   virtual bool unreadable(int index) const {
     static_cast<void>(index);
     return false;
+  }
+
+  /// True when drive `index` is invalid because of what its mapping names (nothing, or
+  /// neither a folder nor an image), and the drive set has said so where it reports its
+  /// problems.
+  virtual bool explained(int index) const {
+    static_cast<void>(index);
+    return false;
+  }
+
+  /// The DOS code page the names of drive `index` are written in.
+  virtual int code_page(int index) const {
+    static_cast<void>(index);
+    return default_code_page;
   }
 
   /// The current directory of drive `index` as 8.3 names below its root, the same on every

@@ -28,6 +28,8 @@ class filtered_search final : public find_search {
   std::string_view long_name() const override {
     return source_ ? source_->long_name() : std::string_view();
   }
+  bool is_link() const override { return source_ && source_->is_link(); }
+  std::optional<folder_key> key() const override { return source_ ? source_->key() : std::nullopt; }
 
   std::string_view status_problem() const override {
     return source_ ? source_->status_problem() : std::string_view();
@@ -64,8 +66,8 @@ std::optional<drive_files::place> drive_files::locate(std::string_view path, int
   if (drive_index != nullptr) *drive_index = index;
   dos_drive* drive = drives_->drive(index);
   if (drive == nullptr) {
-    return fail(drives_->unreadable(index) ? find_error::unreadable_image
-                                           : find_error::invalid_drive);
+    const bool said_why = drives_->unreadable(index) || drives_->explained(index);
+    return fail(said_why ? find_error::unreadable_image : find_error::invalid_drive);
   }
   const std::string_view start = parsed->absolute ? std::string_view() : current_path(index);
   const std::optional<std::string_view> folders = paths_.build(start, parsed->folders);
@@ -108,6 +110,72 @@ std::optional<disk_space> drive_files::get_disk_free_space(std::optional<int> dr
   const std::optional<place> found = locate(pattern, &search_drive);
   if (found && search_drive == index) return asked->free_space(split_folder_path(found->folders));
   return asked->free_space({});
+}
+
+std::optional<folder_names> drive_files::name_folder(std::string_view folder) {
+  int index = -1;
+  // "C:\" names the root as "C:" does.
+  if (folder.size() == 3 && folder.back() == '\\') folder.remove_suffix(1);
+  const std::optional<place> found = locate(std::string(folder) + "\\*.*", &index);
+  if (!found) return std::nullopt;
+  const std::vector<std::string> typed = split_folder_path(found->folders);
+  dos_drive& drive = *found->drive;
+  const std::string* host_root = drive.host_root();
+  folder_names names;
+  names.host = host_root != nullptr;
+  names.dos_path = {static_cast<char>('A' + index), ':'};
+  names.long_path = names.host ? *host_root : names.dos_path;
+  if (names.host && names.long_path == "/") names.long_path.clear();
+  std::string parent;
+  for (const std::string& name : typed) {
+    std::unique_ptr<find_search> search = drive.open_search(parent, find_detail::kinds);
+    if (!search) return std::nullopt;
+    // As the drives match a name: the 8.3 name, else the long name without regard to case.
+    const std::string upper = upper_cased(name);
+    std::string short_name;
+    std::string long_name;
+    file_entry entry;
+    while (search->next(entry)) {
+      if ((entry.attribute & attr_directory) == 0) continue;
+      const std::string_view listed_long = search->long_name();
+      if (entry.name_view() == upper) {
+        short_name = upper;
+        long_name = listed_long.empty() ? upper : std::string(listed_long);
+        break;
+      }
+      if (short_name.empty() && !listed_long.empty() && same_folded(listed_long, name)) {
+        short_name = entry.name_view();
+        long_name = listed_long;
+      }
+    }
+    // A name the drive finds some other way (an image's stored name) stands as typed.
+    if (short_name.empty()) {
+      short_name = upper;
+      long_name = name;
+    }
+    names.dos_path += '\\';
+    names.dos_path += short_name;
+    names.long_path += names.host ? '/' : '\\';
+    names.long_path += long_name;
+    if (!parent.empty()) parent += '\\';
+    parent += short_name;
+  }
+  if (typed.empty()) {
+    names.dos_path += '\\';
+    if (!names.host) names.long_path += '\\';
+    if (names.long_path.empty()) names.long_path.push_back('/');
+  }
+  return names;
+}
+
+void drive_files::read_ahead(std::string_view folder, const read_plan& plan,
+                             std::string_view walk_place) {
+  const std::optional<place> found = locate(std::string(folder) + "\\*.*");
+  if (found) found->drive->read_ahead(found->folders, plan, walk_place);
+}
+
+int drive_files::code_page(std::optional<int> drive) {
+  return drives_->code_page(drive.value_or(drives_->current_drive()));
 }
 
 std::string drive_files::current_directory() {

@@ -28,6 +28,10 @@ class drive_files final : public dos_files {
   std::optional<disk_space> get_disk_free_space(std::optional<int> drive,
                                                 std::string_view search_dir) override;
   std::string current_directory() override;
+  std::optional<folder_names> name_folder(std::string_view folder) override;
+  void read_ahead(std::string_view folder, const read_plan& plan,
+                  std::string_view walk_place) override;
+  int code_page(std::optional<int> drive) override;
 
  private:
   // Where a path leads; the views are valid until the next call of locate.

@@ -9,6 +9,7 @@ struct image_format {
   std::string_view name;     // "VHD", "QCOW2", "ISO 9660" ...
   std::string_view library;  // "libvhdi" ...; empty for a format read here, always there
   bool built = false;
+  bool missing = false;  // built in, but its library is not on this machine
 };
 
 }  // namespace vux

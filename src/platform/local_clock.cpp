@@ -1,5 +1,6 @@
 #include "platform/local_clock.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/file_entry.h"
@@ -55,7 +56,20 @@ void civil_from_days(std::int64_t days, int& year, int& month, int& day) {
   year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
 }
 
+// Enough slots for every day of the DOS years, and one midnight more.
+constexpr std::size_t slot_count = last_day - first_day + 2;
+
 }  // namespace
+
+long& local_clock::day_slots::operator[](std::size_t index) {
+  if (blocks_.empty()) blocks_.resize((slot_count + block_days - 1) / block_days);
+  std::unique_ptr<long[]>& block = blocks_[index / block_days];
+  if (!block) {
+    block = std::make_unique_for_overwrite<long[]>(block_days);
+    std::fill_n(block.get(), block_days, not_asked);
+  }
+  return block[index % block_days];
+}
 
 long local_clock::offset_at_midnight(std::int64_t day) {
   // Each midnight is shared by two days, and the days of a folder are often neighbours.
@@ -74,10 +88,6 @@ dos_stamp dos_stamp_of(std::time_t t) {
 dos_stamp local_clock::stamp_of(std::time_t t) {
   const std::int64_t day = floor_divide(t, seconds_per_day);
   if (day < first_day || day > last_day) return dos_stamp_of(t);
-  if (day_offsets_.empty()) {
-    day_offsets_.assign(last_day - first_day + 1, not_asked);
-    midnight_offsets_.assign(last_day - first_day + 2, not_asked);
-  }
   long& day_offset = day_offsets_[static_cast<std::size_t>(day - first_day)];
   if (day_offset == not_asked) {
     // No zone changes its offset twice within a day, so one offset at both midnights is one

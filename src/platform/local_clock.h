@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace vux {
@@ -25,10 +26,21 @@ class local_clock {
   // The offset at the UTC midnight that begins `day`; LONG_MIN when the host cannot tell.
   long offset_at_midnight(std::int64_t day);
 
-  // One slot per UTC day of the DOS years, made when first needed: the day's offset, a
-  // marker for a day that holds a change, or one for a day not met yet.
-  std::vector<long> day_offsets_;
-  std::vector<long> midnight_offsets_;  // the offset at each day's start, likewise
+  // One slot per UTC day of the DOS years (its index counted from the first), in blocks of
+  // neighbouring days made when one of them is first met, so that a run that stamps a few
+  // times fills a block or two: the day's offset, a marker for a day that holds a change, or
+  // one for a day not met yet.
+  class day_slots {
+   public:
+    long& operator[](std::size_t index);
+
+   private:
+    static constexpr std::size_t block_days = 256;
+    std::vector<std::unique_ptr<long[]>> blocks_;
+  };
+
+  day_slots day_offsets_;
+  day_slots midnight_offsets_;  // the offset at each day's start, likewise
 };
 
 /// The same without remembering anything.

@@ -11,6 +11,7 @@ template <class T>
 struct opened {
   std::unique_ptr<T> value;
   std::string problem;
+  bool unrecognized = false;  // nothing in the input says it is what was to be opened
 };
 
 }  // namespace vux

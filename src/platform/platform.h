@@ -1,6 +1,6 @@
 #pragma once
 
-#include <span>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
@@ -18,8 +18,9 @@ struct platform {
   console& con;
   video_bios& video;
   /// The disk-image formats the drives read through optional libraries, in a fixed order,
-  /// each built in or left out: what --version tells.
-  std::span<const image_format> image_formats = {};
+  /// each built in or left out, and whether its library is here: what --version tells. Asked
+  /// only then, since it loads every library.
+  std::vector<image_format> (*image_formats)() = nullptr;
 };
 
 }  // namespace vux

@@ -5,7 +5,6 @@
 
 #include "scan/found_entries.h"
 #include "scan/glob_match.h"
-#include "scan/pattern_set.h"
 #include "scan/wild_match.h"
 
 namespace vux {
@@ -18,14 +17,10 @@ bool matches_any(const std::vector<std::string>& patterns, std::string_view name
   });
 }
 
-// The file specifications and exclusions of a scan, each set made once for all its entries.
-struct scan_patterns {
-  pattern_set included;
-  pattern_set excluded;
-};
+}  // namespace
 
-bool passes(const scan_rules& rules, const scan_patterns& patterns, const file_entry& entry,
-            std::string_view long_name) {
+bool entry_passes(const scan_rules& rules, const scan_patterns& patterns, const file_entry& entry,
+                  std::string_view long_name) {
   const std::string_view name = entry.name_view();
   if (!rules.exclude_patterns.empty() && patterns.excluded.matches(name, long_name)) return false;
   if (!patterns.included.matches(name, long_name)) return false;
@@ -33,8 +28,6 @@ bool passes(const scan_rules& rules, const scan_patterns& patterns, const file_e
   if (attrs.attr_filter) return (entry.attribute & attrs.attr_mask) != 0 || attrs.attr_normal;
   return (entry.attribute & attr_volume_label) == 0;
 }
-
-}  // namespace
 
 bool pattern_matches(std::string_view pattern, std::string_view name, std::string_view long_name) {
   return wild_match(name, pattern) || (!long_name.empty() && glob_match(long_name, pattern));
@@ -57,12 +50,11 @@ scanned_entries scan_entries(const scan_rules& rules, dos_files& files, bool kee
     return scanned;
   }
   try {
-    const scan_patterns patterns{pattern_set(rules.search_specs),
-                                 pattern_set(rules.exclude_patterns)};
+    const scan_patterns patterns(rules);
     found_entries found(keep_long_names);
     do {
       const std::string_view long_name = record.long_name();
-      if (!passes(rules, patterns, record.entry, long_name)) continue;
+      if (!entry_passes(rules, patterns, record.entry, long_name)) continue;
       found.add(record.entry, long_name);
       if (const std::string_view problem = record.status_problem(); !problem.empty()) {
         if (scanned.unread.count++ == 0) scanned.unread.reason = problem;

@@ -7,6 +7,7 @@
 
 #include "platform/dos_files.h"
 #include "scan/entry_table.h"
+#include "scan/pattern_set.h"
 #include "scan/scan_rules.h"
 
 namespace vux {
@@ -29,6 +30,21 @@ struct unread_statuses {
   std::size_t count = 0;
   std::string reason;  // why, for the first of them: "permission denied"
 };
+
+/// The file specifications and exclusions of a scan, each set made once for all its entries.
+/// REQUIRES: the rules it is made from outlive it.
+struct scan_patterns {
+  explicit scan_patterns(const scan_rules& rules)
+      : included(rules.search_specs), excluded(rules.exclude_patterns) {}
+  pattern_set included;
+  pattern_set excluded;
+};
+
+/// True when the scan keeps `entry`, whose long name is `long_name`: it passes the
+/// exclusions, the file specifications (`patterns`, made from `rules`) and the attribute
+/// selection.
+bool entry_passes(const scan_rules& rules, const scan_patterns& patterns, const file_entry& entry,
+                  std::string_view long_name);
 
 /// What a scan found.
 struct scanned_entries {

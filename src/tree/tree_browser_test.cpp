@@ -286,5 +286,85 @@ TEST(browse_tree, moves_agree_with_a_full_redraw) {
   }
 }
 
+// A small tree with long names, as a host drive gives them.
+struct named_tree {
+  std::vector<std::string> lines{
+      " C:",       "   C:\\BIN", "   C:\\BOOT", "   C:\\MYDOCU~1", "      C:\\MYDOCU~1\\BASH",
+      "   C:\\USR"};
+  std::vector<std::string> long_names{"", "bin", "boot", "My Documents", "Bash", "USR"};
+};
+
+TEST(type_ahead, the_letters_typed_find_the_next_folder_whose_name_begins_so) {
+  const named_tree tree;
+  const tree_page page(tree.lines, tree.long_names, false);
+  struct typed_case {
+    char typed;
+    int at_ms;  // since the first letter
+    std::optional<int> line;
+  };
+  // Each from the line the one before found (line 0 at first).
+  const typed_case cases[] = {
+      {'b', 0, 1},     // BIN
+      {'o', 300, 2},   // "bo": BOOT, the search going on
+      {'b', 1500, 4},  // a pause: a new search from the line after BOOT
+      {'B', 1700, 1},  // "bb" begins no name: the next folder that begins with b, round
+      {'m', 3000, 3},  // MYDOCU~1 by its 8.3 name
+      {'y', 3100, 3},
+      {' ', 3200, 3},             // "my " by the long name alone
+      {'D', 3300, 3},             // a-z in either case
+      {'x', 3400, std::nullopt},  // "my dx" begins nothing: the highlight stays
+      {'u', 9000, 5},             // USR, a long name that is its 8.3 name
+  };
+  type_ahead typing;
+  const auto start = type_ahead::clock::now();
+  int current = 0;
+  for (const auto& c : cases) {
+    const std::optional<int> found =
+        typing.find(c.typed, start + std::chrono::milliseconds(c.at_ms), page, current);
+    EXPECT_EQ(found, c.line) << "'" << c.typed << "' at " << c.at_ms << " ms";
+    if (found) current = *found;
+  }
+  EXPECT_EQ(tree_folder_name("      C:\\MYDOCU~1\\BASH"), "BASH");
+  EXPECT_EQ(tree_folder_name(" C:"), "");
+  EXPECT_EQ(tree_folder_name("   SUB"), "SUB");
+}
+
+TEST(browse_tree, typing_moves_the_highlight_and_long_names_show_after_the_paths) {
+  named_tree tree;
+  browser_rig rig(0, 4);  // a page of four lines: USR lies below it
+  rig.press({character_key('u'), keys::enter});
+  EXPECT_EQ(browse_tree(rig.io, tree_page(tree.lines, tree.long_names, true)), "C:\\USR");
+  EXPECT_EQ(rig.row_text(0), "   C:\\BOOT  boot") << "the page moved just so far for USR";
+  EXPECT_EQ(rig.row_text(1), "   C:\\MYDOCU~1  My Documents");
+  EXPECT_EQ(rig.row_text(2), "      C:\\MYDOCU~1\\BASH  Bash");
+  EXPECT_EQ(rig.row_text(3), "   C:\\USR") << "no long name that is the 8.3 name itself";
+  EXPECT_TRUE(rig.highlighted(3));
+  // A move on the page redraws two lines; the highlight takes the long name along.
+  browser_rig on_page(0);
+  on_page.press({character_key('m'), character_key('y'), character_key(' '), keys::enter});
+  EXPECT_EQ(browse_tree(on_page.io, tree_page(tree.lines, tree.long_names, true)), "C:\\MYDOCU~1");
+  EXPECT_TRUE(on_page.highlighted(3));
+  EXPECT_FALSE(on_page.highlighted(0));
+  // Without -n the long names are only found, not shown.
+  browser_rig plain(0);
+  plain.press({character_key('b'), character_key('a'), keys::enter});
+  EXPECT_EQ(browse_tree(plain.io, tree_page(tree.lines, tree.long_names, false)),
+            "C:\\MYDOCU~1\\BASH");
+  EXPECT_EQ(plain.row_text(3), "   C:\\MYDOCU~1");
+}
+
+TEST(print_tree, with_long_names_each_line_shows_its_folders_and_is_cut_at_the_edge) {
+  browser_rig rig(0, 25, 30);
+  print_named_tree_line(rig.io, "   C:\\MYDOCU~1", "My Documents Folder");
+  print_named_tree_line(rig.io, "   C:\\BIN", "BIN");
+  print_named_tree_line(rig.io, "   C:\\ABCDEFGHIJKLMNOPQRSTUVWXYZ", "x");
+  rig.con.written.erase(0, rig.con.written.find_first_not_of('\n'));  // the row count's
+  EXPECT_EQ(rig.con.written,
+            "   C:\\MYDOCU~1  My Documents F\n   C:\\BIN\n   C:\\ABCDEFGHIJKLMNOPQRSTUVWX\n");
+  rig.con.screen = false;
+  print_named_tree_line(rig.io, "   C:\\MYDOCU~1", "My\nDocuments Folder");
+  EXPECT_EQ(rig.con.redirected, "   C:\\MYDOCU~1  My?Documents Folder\n") << "rows stay rows";
+}
+
 }  // namespace
 }  // namespace vux

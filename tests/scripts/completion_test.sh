@@ -40,6 +40,7 @@ complete_line() {
 # line | readline's word | replies in byte order, separated by blanks ('-' for none; '+' after
 # them: no blank follows the completion).
 export VUX_DRIVE_A=$tmp/drive VUX_DRIVE_X=$tmp/drive/readme.txt HOME=$tmp/work
+export VUX_DRIVE_Y=$tmp/drive,cp850
 unset VUX_DRIVE_B
 while IFS='|' read -r line text expected; do
   [ -z "$line" ] && continue
@@ -55,7 +56,7 @@ done <<'CASES'
 vux -a | -a | -aA -aD -aH -aN -aR -aS -aV +
 vux -aHs | -aHs | -aHs -aHsA -aHsD -aHsN -aHsR -aHsV +
 vux -ahrsvdnA | -ahrsvdnA | -ahrsvdnA +
-vux - | - | --help --version -D -S -a -d -e -h -l -n -p -s -t -v -x
+vux - | - | --help --version -D -S -a -b -d -e -h -l -n -p -r -s -t -v -w -x
 vux -- | -- | --help --version
 vux --v | --v | --version
 vux -S | -S | -S
@@ -74,6 +75,10 @@ vux A:\\my\  | \\my\  | \\my\ dir\\ +
 vux 'A:\D | A:\D | A:\DOS\ +
 vux "A:\m | A:\m | A:\my dir\\ +
 vux 'A:\DOS\'r | r | -
+vux Y:\\ | \\ | \\DOS\\ \\my\ dir\\ \\readme.txt +
+vux -- -d | -d | -
+vux -s -- fo | fo | folder/ +
+vux -- -- | -- | -
 vux fo | fo | folder/ +
 vux ~/fo | ~/fo | ~/folder/ +
 vux fi | fi | file\ one.txt

@@ -90,26 +90,24 @@ int source_size(intptr_t* io_handle, size64_t* size, libbfio_error_t**) {
 
 }  // namespace
 
-void bfio_handle_free::operator()(libbfio_handle_t* handle) const {
-  libbfio_handle_free(&handle, nullptr);
-}
+void bfio_handle_free::operator()(libbfio_handle_t* handle) const { free(&handle, nullptr); }
 
-bfio_handle bfio_handle_of(std::shared_ptr<const byte_source> source) {
+bfio_handle bfio_handle_of(const bfio_library& bfio, std::shared_ptr<const byte_source> source) {
   if (!source || source->size() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
     return nullptr;
   }
   auto* position = new source_position{std::move(source)};
   libbfio_handle_t* handle = nullptr;
-  libbfio_error_t* error = nullptr;
-  if (libbfio_handle_initialize(&handle, reinterpret_cast<intptr_t*>(position), free_position,
-                                clone_position, open_position, close_position, read_at_position,
-                                refuse_write, seek_position, position_exists, position_is_open,
-                                source_size, LIBBFIO_FLAG_IO_HANDLE_MANAGED, &error) != 1) {
-    libbfio_error_free(&error);
+  // No error is asked for: libvhdi and libqcow, whose libbfio this may be, do not give the
+  // function that would free it.
+  if (bfio.handle_initialize(&handle, reinterpret_cast<intptr_t*>(position), free_position,
+                             clone_position, open_position, close_position, read_at_position,
+                             refuse_write, seek_position, position_exists, position_is_open,
+                             source_size, LIBBFIO_FLAG_IO_HANDLE_MANAGED, nullptr) != 1) {
     delete position;
     return nullptr;
   }
-  return bfio_handle(handle);
+  return bfio_handle(handle, bfio_handle_free{bfio.handle_free});
 }
 
 }  // namespace vux

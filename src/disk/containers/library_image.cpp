@@ -68,4 +68,9 @@ std::string not_built_problem(std::string_view format, std::string_view library)
          std::string(library) + " to read it";
 }
 
+std::string not_installed_problem(std::string_view format, std::string_view library) {
+  return "a " + std::string(format) + " image, and " + std::string(library) +
+         ", which reads it, is not installed";
+}
+
 }  // namespace vux

@@ -32,4 +32,8 @@ std::string base_name_of(std::string_view name);
 /// The message for a format that this build cannot read.
 std::string not_built_problem(std::string_view format, std::string_view library);
 
+/// The message for a format whose library (by its file name, "libqcow.so.1") is not on this
+/// machine, or lacks a function VUX calls.
+std::string not_installed_problem(std::string_view format, std::string_view library);
+
 }  // namespace vux

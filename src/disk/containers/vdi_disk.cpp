@@ -29,6 +29,8 @@ class vdi_source final : public byte_source {
         map_(std::move(map)) {}
 
   std::uint64_t size() const override { return size_; }
+  // The block map stays as it was read; every read goes to the file.
+  bool allows_concurrent_reads() const override { return file_->allows_concurrent_reads(); }
 
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
     if (!lies_within(offset, out.size(), size_)) return false;

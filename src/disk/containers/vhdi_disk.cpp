@@ -2,16 +2,13 @@
 
 #if VUX_HAVE_LIBVHDI
 
-// libvhdi declares what reads through a libbfio handle only for those who say they have it.
-#define HAVE_LIBBFIO 1
-#include <libvhdi.h>
-
 #include <array>
 #include <optional>
 #include <vector>
 
 #include "disk/containers/bfio_handle.h"
 #include "disk/containers/vhdx_check.h"
+#include "disk/loader/vhdi_library.h"
 
 namespace vux {
 namespace {
@@ -20,51 +17,53 @@ constexpr std::size_t max_parents = 16;
 
 // One image of a chain: the library's file and the handle it reads the image through.
 struct vhdi_image {
-  vhdi_image() = default;
+  explicit vhdi_image(const vhdi_library& library) : lib(library) {}
   vhdi_image(const vhdi_image&) = delete;
   vhdi_image& operator=(const vhdi_image&) = delete;
   ~vhdi_image() {
     if (file == nullptr) return;
-    libvhdi_file_close(file, nullptr);
-    libvhdi_file_free(&file, nullptr);
+    lib.file_close(file, nullptr);
+    lib.file_free(&file, nullptr);
   }
 
+  const vhdi_library& lib;
   bfio_handle handle;
   libvhdi_file_t* file = nullptr;
 };
 
-std::unique_ptr<vhdi_image> open_image(std::shared_ptr<const byte_source> bytes) {
+std::unique_ptr<vhdi_image> open_image(const vhdi_library& lib,
+                                       std::shared_ptr<const byte_source> bytes) {
   if (vhdx_damage(*bytes)) return nullptr;
-  auto image = std::make_unique<vhdi_image>();
-  image->handle = bfio_handle_of(std::move(bytes));
+  auto image = std::make_unique<vhdi_image>(lib);
+  image->handle = bfio_handle_of(lib.bfio, std::move(bytes));
   libvhdi_error_t* error = nullptr;
-  if (!image->handle || libvhdi_file_initialize(&image->file, &error) != 1) {
-    libvhdi_error_free(&error);
+  if (!image->handle || lib.file_initialize(&image->file, &error) != 1) {
+    lib.error_free(&error);
     return nullptr;
   }
-  if (libvhdi_file_open_file_io_handle(image->file, image->handle.get(),
-                                       libvhdi_get_access_flags_read(), &error) != 1) {
-    libvhdi_error_free(&error);
-    libvhdi_file_free(&image->file, nullptr);
+  if (lib.file_open_file_io_handle(image->file, image->handle.get(), lib.get_access_flags_read(),
+                                   &error) != 1) {
+    lib.error_free(&error);
+    lib.file_free(&image->file, nullptr);
     return nullptr;
   }
   return image;
 }
 
-bool is_differencing(libvhdi_file_t* file) {
+bool is_differencing(const vhdi_library& lib, libvhdi_file_t* file) {
   std::uint32_t type = 0;
-  return libvhdi_file_get_disk_type(file, &type, nullptr) == 1 &&
+  return lib.file_get_disk_type(file, &type, nullptr) == 1 &&
          type == LIBVHDI_DISK_TYPE_DIFFERENTIAL;
 }
 
-std::string parent_name(libvhdi_file_t* file) {
+std::string parent_name(const vhdi_library& lib, libvhdi_file_t* file) {
   std::size_t size = 0;
-  if (libvhdi_file_get_utf8_parent_filename_size(file, &size, nullptr) != 1 || size == 0 ||
+  if (lib.file_get_utf8_parent_filename_size(file, &size, nullptr) != 1 || size == 0 ||
       size > 65536) {
     return {};
   }
   std::vector<std::uint8_t> name(size);
-  if (libvhdi_file_get_utf8_parent_filename(file, name.data(), name.size(), nullptr) != 1) {
+  if (lib.file_get_utf8_parent_filename(file, name.data(), name.size(), nullptr) != 1) {
     return {};
   }
   return base_name_of(std::string(reinterpret_cast<const char*>(name.data())));
@@ -73,20 +72,23 @@ std::string parent_name(libvhdi_file_t* file) {
 }  // namespace
 
 opened<byte_source> open_vhdi_disk(std::unique_ptr<byte_source> file, const std::string& path) {
+  const vhdi_library* const library = vhdi_functions();
+  if (library == nullptr) return {nullptr, not_installed_problem("VHD", "libvhdi.so.1")};
+  const vhdi_library& lib = *library;
   // The chain from the image itself to its first ancestor that is not a differencing one.
   auto chain = std::make_shared<std::vector<std::unique_ptr<vhdi_image>>>();
   const auto close_chain = [chain] {
     for (std::unique_ptr<vhdi_image>& image : *chain) image.reset();
   };
   if (std::optional<std::string> damage = vhdx_damage(*file)) return {nullptr, std::move(*damage)};
-  std::unique_ptr<vhdi_image> top = open_image(std::move(file));
+  std::unique_ptr<vhdi_image> top = open_image(lib, std::move(file));
   if (!top) return {nullptr, "a damaged or unsupported VHD image"};
   libvhdi_file_t* const read_from = top->file;
   chain->push_back(std::move(top));
   const std::string folder = folder_of(path);
-  while (is_differencing(chain->back()->file)) {
+  while (is_differencing(lib, chain->back()->file)) {
     libvhdi_file_t* const child = chain->back()->file;
-    const std::string name = parent_name(child);
+    const std::string name = parent_name(lib, child);
     if (chain->size() > max_parents) {
       close_chain();
       return {nullptr, "a differencing VHD image with more than " + std::to_string(max_parents) +
@@ -102,20 +104,19 @@ opened<byte_source> open_vhdi_disk(std::unique_ptr<byte_source> file, const std:
       close_chain();
       return {nullptr, whose + " is not beside it"};
     }
-    std::unique_ptr<vhdi_image> parent = open_image(std::move(bytes));
+    std::unique_ptr<vhdi_image> parent = open_image(lib, std::move(bytes));
     if (!parent) {
       close_chain();
       return {nullptr, whose + " is a damaged or unsupported VHD image"};
     }
     std::array<std::uint8_t, 16> wanted{}, found{};
-    if (libvhdi_file_get_parent_identifier(child, wanted.data(), 16, nullptr) != 1 ||
-        libvhdi_file_get_identifier(parent->file, found.data(), 16, nullptr) != 1 ||
-        wanted != found) {
+    if (lib.file_get_parent_identifier(child, wanted.data(), 16, nullptr) != 1 ||
+        lib.file_get_identifier(parent->file, found.data(), 16, nullptr) != 1 || wanted != found) {
       parent.reset();
       close_chain();
       return {nullptr, whose + " is not the image it was made from (their identifiers differ)"};
     }
-    if (libvhdi_file_set_parent_file(child, parent->file, nullptr) != 1) {
+    if (lib.file_set_parent_file(child, parent->file, nullptr) != 1) {
       parent.reset();
       close_chain();
       return {nullptr, whose + " does not fit it"};
@@ -123,12 +124,13 @@ opened<byte_source> open_vhdi_disk(std::unique_ptr<byte_source> file, const std:
     chain->push_back(std::move(parent));
   }
   std::uint64_t size = 0;
-  if (libvhdi_file_get_media_size(read_from, &size, nullptr) != 1) size = 0;
+  if (lib.file_get_media_size(read_from, &size, nullptr) != 1) size = 0;
   return library_disk(
       "VHD", size,
-      [read_from](std::uint8_t* out, std::size_t count, std::uint64_t offset) -> std::int64_t {
-        return libvhdi_file_read_buffer_at_offset(read_from, out, count,
-                                                  static_cast<off64_t>(offset), nullptr);
+      [library, read_from](std::uint8_t* out, std::size_t count,
+                           std::uint64_t offset) -> std::int64_t {
+        return library->file_read_buffer_at_offset(read_from, out, count,
+                                                   static_cast<off64_t>(offset), nullptr);
       },
       close_chain);
 }

@@ -2,10 +2,6 @@
 
 #if VUX_HAVE_LIBVMDK
 
-// libvmdk declares what reads through a libbfio handle only for those who say they have it.
-#define HAVE_LIBBFIO 1
-#include <libvmdk.h>
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -13,6 +9,7 @@
 #include <vector>
 
 #include "disk/containers/bfio_handle.h"
+#include "disk/loader/vmdk_library.h"
 #include "disk/source/byte_order.h"
 
 namespace vux {
@@ -79,46 +76,48 @@ bool extents_stay_beside(std::string_view text) {
 
 // The library's handle with the pool of the extents it reads; the pool owns their handles.
 struct vmdk_image {
-  vmdk_image() = default;
+  explicit vmdk_image(const vmdk_library& library) : lib(library) {}
   vmdk_image(const vmdk_image&) = delete;
   vmdk_image& operator=(const vmdk_image&) = delete;
   ~vmdk_image() {
     if (handle != nullptr) {
-      libvmdk_handle_close(handle, nullptr);
-      libvmdk_handle_free(&handle, nullptr);
+      lib.handle_close(handle, nullptr);
+      lib.handle_free(&handle, nullptr);
     }
-    if (extents != nullptr) libbfio_pool_free(&extents, nullptr);
+    if (extents != nullptr) lib.pool_free(&extents, nullptr);
   }
 
+  const vmdk_library& lib;
   libvmdk_handle_t* handle = nullptr;
   libbfio_pool_t* extents = nullptr;
 };
 
 // The file that extent `index` names, as libvmdk has parsed it; empty for one that names
 // none (a ZERO extent). Nothing when the name cannot be had.
-std::optional<std::string> extent_file(libvmdk_handle_t* handle, int index) {
+std::optional<std::string> extent_file(const vmdk_library& lib, libvmdk_handle_t* handle,
+                                       int index) {
   libvmdk_extent_descriptor_t* extent = nullptr;
   int type = 0;
-  if (libvmdk_handle_get_extent_descriptor(handle, index, &extent, nullptr) != 1 ||
-      libvmdk_extent_descriptor_get_type(extent, &type, nullptr) != 1) {
+  if (lib.handle_get_extent_descriptor(handle, index, &extent, nullptr) != 1 ||
+      lib.extent_descriptor_get_type(extent, &type, nullptr) != 1) {
     return std::nullopt;
   }
   std::optional<std::string> name = std::string();
   std::size_t size = 0;
   if (type != LIBVMDK_EXTENT_TYPE_ZERO) {
     std::vector<std::uint8_t> text;
-    if (libvmdk_extent_descriptor_get_utf8_filename_size(extent, &size, nullptr) == 1 && size > 0 &&
+    if (lib.extent_descriptor_get_utf8_filename_size(extent, &size, nullptr) == 1 && size > 0 &&
         size <= 65536) {
       text.resize(size);
     }
-    if (text.empty() || libvmdk_extent_descriptor_get_utf8_filename(extent, text.data(),
-                                                                    text.size(), nullptr) != 1) {
+    if (text.empty() ||
+        lib.extent_descriptor_get_utf8_filename(extent, text.data(), text.size(), nullptr) != 1) {
       name.reset();
     } else {
       name = std::string(reinterpret_cast<const char*>(text.data()));
     }
   }
-  libvmdk_extent_descriptor_free(&extent, nullptr);
+  lib.extent_descriptor_free(&extent, nullptr);
   return name;
 }
 
@@ -126,9 +125,10 @@ std::optional<std::string> extent_file(libvmdk_handle_t* handle, int index) {
 // the problem, or nothing when all are there.
 std::optional<std::string> add_extents(vmdk_image& image, std::shared_ptr<const byte_source> file,
                                        const std::string& path) {
+  const vmdk_library& lib = image.lib;
   int count = 0;
-  if (libvmdk_handle_get_number_of_extents(image.handle, &count, nullptr) != 1 || count < 1 ||
-      count > max_extents || libbfio_pool_initialize(&image.extents, count, 0, nullptr) != 1) {
+  if (lib.handle_get_number_of_extents(image.handle, &count, nullptr) != 1 || count < 1 ||
+      count > max_extents || lib.pool_initialize(&image.extents, count, 0, nullptr) != 1) {
     return damaged;
   }
   std::map<std::string, std::shared_ptr<const byte_source>> files{{base_name_of(path), file}};
@@ -137,24 +137,23 @@ std::optional<std::string> add_extents(vmdk_image& image, std::shared_ptr<const 
   // name the descriptor gives (the name it had when it was made), as qemu reads it.
   const bool is_itself = count == 1 && is_sparse_extent(*file);
   for (int index = 0; index < count; ++index) {
-    const std::optional<std::string> name = extent_file(image.handle, index);
+    const std::optional<std::string> name = extent_file(image.lib, image.handle, index);
     if (!name) return damaged;
     if (name->empty()) continue;
     if (!is_bare_name(*name)) return outside;
     std::shared_ptr<const byte_source>& source = is_itself ? file : files[*name];
     if (!source) source = open_file_source(folder + "/" + *name);
     if (!source) return damaged;
-    bfio_handle handle = bfio_handle_of(source);
-    if (!handle || libbfio_pool_set_handle(image.extents, index, handle.get(),
-                                           LIBBFIO_ACCESS_FLAG_READ, nullptr) != 1) {
+    bfio_handle handle = bfio_handle_of(lib.bfio, source);
+    if (!handle || lib.pool_set_handle(image.extents, index, handle.get(), LIBBFIO_ACCESS_FLAG_READ,
+                                       nullptr) != 1) {
       return damaged;
     }
     handle.release();  // the pool's now
   }
   libvmdk_error_t* error = nullptr;
-  if (libvmdk_handle_open_extent_data_files_file_io_pool(image.handle, image.extents, &error) !=
-      1) {
-    libvmdk_error_free(&error);
+  if (lib.handle_open_extent_data_files_file_io_pool(image.handle, image.extents, &error) != 1) {
+    lib.error_free(&error);
     return damaged;
   }
   return std::nullopt;
@@ -163,24 +162,26 @@ std::optional<std::string> add_extents(vmdk_image& image, std::shared_ptr<const 
 }  // namespace
 
 opened<byte_source> open_vmdk_disk(std::unique_ptr<byte_source> file, const std::string& path) {
+  const vmdk_library* const library = vmdk_functions();
+  if (library == nullptr) return {nullptr, not_installed_problem("VMDK", "libvmdk.so.1")};
+  const vmdk_library& lib = *library;
   const std::shared_ptr<const byte_source> bytes = std::move(file);
   if (const std::optional<std::string> text = descriptor_of(*bytes);
       text && !extents_stay_beside(*text)) {
     return {nullptr, outside};
   }
-  auto image = std::make_shared<vmdk_image>();
+  auto image = std::make_shared<vmdk_image>(lib);
   libvmdk_error_t* error = nullptr;
-  if (libvmdk_handle_initialize(&image->handle, &error) != 1) {
-    libvmdk_error_free(&error);
+  if (lib.handle_initialize(&image->handle, &error) != 1) {
+    lib.error_free(&error);
     image->handle = nullptr;
     return {nullptr, cannot_be_read};
   }
   {
-    const bfio_handle descriptor = bfio_handle_of(bytes);
-    if (!descriptor ||
-        libvmdk_handle_open_file_io_handle(image->handle, descriptor.get(),
-                                           libvmdk_get_access_flags_read(), &error) != 1) {
-      libvmdk_error_free(&error);
+    const bfio_handle descriptor = bfio_handle_of(lib.bfio, bytes);
+    if (!descriptor || lib.handle_open_file_io_handle(image->handle, descriptor.get(),
+                                                      lib.get_access_flags_read(), &error) != 1) {
+      lib.error_free(&error);
       return {nullptr, damaged};
     }
   }
@@ -188,18 +189,19 @@ opened<byte_source> open_vmdk_disk(std::unique_ptr<byte_source> file, const std:
     return {nullptr, std::move(*problem)};
   }
   std::uint32_t parent = 0xFFFFFFFF;
-  if (libvmdk_handle_get_parent_content_identifier(image->handle, &parent, nullptr) == 1 &&
+  if (lib.handle_get_parent_content_identifier(image->handle, &parent, nullptr) == 1 &&
       parent != 0xFFFFFFFF) {
     return {nullptr, "a differencing VMDK image, which vux does not read"};
   }
   std::uint64_t size = 0;
-  if (libvmdk_handle_get_media_size(image->handle, &size, nullptr) != 1) size = 0;
+  if (lib.handle_get_media_size(image->handle, &size, nullptr) != 1) size = 0;
   libvmdk_handle_t* const read_from = image->handle;
   return library_disk(
       "VMDK", size,
-      [read_from](std::uint8_t* out, std::size_t count, std::uint64_t offset) -> std::int64_t {
-        return libvmdk_handle_read_buffer_at_offset(read_from, out, count,
-                                                    static_cast<off64_t>(offset), nullptr);
+      [library, read_from](std::uint8_t* out, std::size_t count,
+                           std::uint64_t offset) -> std::int64_t {
+        return library->handle_read_buffer_at_offset(read_from, out, count,
+                                                     static_cast<off64_t>(offset), nullptr);
       },
       [image]() mutable { image.reset(); });
 }

@@ -76,10 +76,43 @@ std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> 
   return geometry;
 }
 
+std::optional<fat_geometry> bare_floppy_geometry(std::uint64_t image_size,
+                                                 std::span<const std::uint8_t, 3> fat_start) {
+  // Each size and media byte of the floppies that DOS formats, with the parameters that the
+  // later boot sectors write out; the sizes tell apart the two that share 0xF9.
+  static constexpr struct {
+    std::uint16_t sectors;
+    std::uint8_t media, sectors_per_cluster, fat_sectors;
+    std::uint16_t root_entries;
+  } floppies[] = {
+      {320, 0xFE, 1, 1, 64},  {360, 0xFC, 1, 2, 64},   {640, 0xFF, 2, 1, 112},
+      {720, 0xFD, 2, 2, 112}, {1440, 0xF9, 2, 3, 112}, {2400, 0xF9, 1, 7, 224},
+  };
+  if (fat_start[1] != 0xFF || fat_start[2] != 0xFF) return std::nullopt;
+  for (const auto& f : floppies) {
+    if (image_size != std::uint64_t{f.sectors} * 512 || fat_start[0] != f.media) continue;
+    std::array<std::uint8_t, 512> made{};
+    made[12] = 2;  // 512 bytes a sector
+    made[13] = f.sectors_per_cluster;
+    made[14] = 1;  // the boot sector alone is reserved
+    made[16] = 2;  // FATs
+    made[17] = static_cast<std::uint8_t>(f.root_entries);
+    made[19] = static_cast<std::uint8_t>(f.sectors & 0xFF);
+    made[20] = static_cast<std::uint8_t>(f.sectors >> 8);
+    made[21] = f.media;
+    made[22] = f.fat_sectors;
+    return read_boot_sector(made, image_size);
+  }
+  return std::nullopt;
+}
+
 std::optional<fat_geometry> read_fat_geometry(const byte_source& image) {
-  std::array<std::uint8_t, 512> first{};
+  std::array<std::uint8_t, 515> first{};
   if (!image.read(0, first)) return std::nullopt;
-  return read_boot_sector(first, image.size());
+  if (auto geometry = read_boot_sector(std::span(first).first<512>(), image.size())) {
+    return geometry;
+  }
+  return bare_floppy_geometry(image.size(), std::span(first).subspan<512, 3>());
 }
 
 }  // namespace vux

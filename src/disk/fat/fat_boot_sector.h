@@ -43,8 +43,15 @@ std::uint64_t fat_entry_bytes(fat_kind kind, std::uint64_t entries);
 std::optional<fat_geometry> read_boot_sector(std::span<const std::uint8_t, 512> sector,
                                              std::uint64_t image_size);
 
-/// The geometry of the volume that `image` is; nothing when it does not start with a valid
-/// boot sector.
+/// The geometry of a floppy of DOS 1.x's kind, which has no parameter block: the one standard
+/// geometry (160, 180, 320 or 360 KB; 720 KB or 1.2 MB) that an image of `image_size` bytes
+/// has when its first FAT begins with `fat_start`, the media byte and two bytes 0xFF. Nothing
+/// when they name none.
+std::optional<fat_geometry> bare_floppy_geometry(std::uint64_t image_size,
+                                                 std::span<const std::uint8_t, 3> fat_start);
+
+/// The geometry of the volume that `image` is: by its boot sector, or, when that holds no
+/// valid parameter block, by bare_floppy_geometry. Nothing when neither gives one.
 std::optional<fat_geometry> read_fat_geometry(const byte_source& image);
 
 }  // namespace vux

@@ -14,7 +14,9 @@ constexpr walk_bounds kept{1 << 16, 1 << 20};
 class fat_search final : public find_search {
  public:
   fat_search(std::shared_ptr<fat_volume> volume, const fat_directory& directory)
-      : volume_(std::move(volume)), cursor_(volume_->list(directory)) {}
+      : volume_(std::move(volume)),
+        cursor_(volume_->list(directory)),
+        key_{0, directory.clusters.empty() ? 0 : directory.clusters.back()} {}
 
   bool next(file_entry& entry) override {
     std::optional<fat_entry> found = cursor_.next();
@@ -26,11 +28,13 @@ class fat_search final : public find_search {
   }
 
   std::string_view long_name() const override { return long_name_; }
+  std::optional<folder_key> key() const override { return key_; }
 
  private:
   std::string long_name_;
   std::shared_ptr<fat_volume> volume_;  // the cursor reads through it
   fat_directory_cursor cursor_;
+  folder_key key_;  // the folder's first cluster
 };
 
 bool leads_to_a_folder(const fat_entry& found) {
@@ -54,19 +58,27 @@ struct fat_drive::walk_steps {
     folder_node& parent = drive.walk_.deepest();
     if (!parent.subfolders) {
       ++drive.directory_reads_;
-      subfolder_map found;
+      subfolder_maps found;
       auto cursor = drive.volume_->list(drive.directory_);
       while (const std::optional<fat_entry> entry = cursor.next()) {
         if (!leads_to_a_folder(*entry)) continue;
         // Of two equal names, the first is the one found.
-        found.emplace(upper_cased(entry->entry.name_view()), *entry);
+        found.by_short_name.emplace(upper_cased(entry->entry.name_view()), *entry);
+        if (!entry->long_name.empty()) {
+          found.by_long_name.emplace(upper_cased(entry->long_name), *entry);
+        }
       }
-      drive.walk_.weigh(found.size());
+      drive.walk_.weigh(found.by_short_name.size() + found.by_long_name.size());
       parent.subfolders = std::move(found);
     }
-    const auto found = parent.subfolders->find(upper_cased(name));
+    // The 8.3 name first, as DOS finds it; else the long name the user sees.
+    const std::string folded = upper_cased(name);
+    const subfolder_map& by_short = parent.subfolders->by_short_name;
+    const subfolder_map& by_long = parent.subfolders->by_long_name;
+    auto found = by_short.find(folded);
+    if (found == by_short.end()) found = by_long.find(folded);
     fat_directory& directory = drive.directory_;
-    if (found == parent.subfolders->end() ||
+    if (found == by_short.end() || found == by_long.end() ||
         !drive.volume_->enter_in_place(directory, found->second)) {
       return std::nullopt;
     }

@@ -15,7 +15,8 @@
 namespace vux {
 
 /// A drive over a FAT volume in a disk image, read-only. Its current directory is its root.
-/// Folders are found by their 8.3 names, without regard to the case of a-z. Each folder
+/// Folders are found by their 8.3 names, else by their long names, without regard to the
+/// case of a-z. Each folder
 /// found is a node of the walk (platform/folder_walk.h), with its subdirectories once they
 /// are read, so that a tree walk reads every directory of the volume a bounded number of
 /// times; past the walk's bounds, all but the path walked last are let go.
@@ -34,10 +35,14 @@ class fat_drive final : public dos_drive {
   int directory_reads() const { return directory_reads_; }
 
  private:
-  using subfolder_map = std::map<std::string, fat_entry>;  // by upper-cased 8.3 name
+  using subfolder_map = std::map<std::string, fat_entry>;  // by upper-cased name
+  struct subfolder_maps {
+    subfolder_map by_short_name;
+    subfolder_map by_long_name;  // those that have a long name
+  };
   struct folder_node {
-    std::uint32_t cluster;                    // the folder's first cluster (0: a fixed root)
-    std::optional<subfolder_map> subfolders;  // once read; weighed by their number
+    std::uint32_t cluster;                     // the folder's first cluster (0: a fixed root)
+    std::optional<subfolder_maps> subfolders;  // once read; weighed by their number
   };
   using walk = folder_walk<folder_node>;
   struct walk_steps;

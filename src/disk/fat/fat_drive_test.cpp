@@ -58,7 +58,7 @@ class sample_floppy_drive : public ::testing::Test {
 scratch_folder* sample_floppy_drive::folder_ = nullptr;
 std::string sample_floppy_drive::image_;
 
-TEST_F(sample_floppy_drive, folders_are_found_by_their_short_names_in_any_case) {
+TEST_F(sample_floppy_drive, folders_are_found_by_their_short_or_long_names_in_any_case) {
   using names = std::vector<std::string>;
   const struct {
     const char* path;
@@ -70,7 +70,9 @@ TEST_F(sample_floppy_drive, folders_are_found_by_their_short_names_in_any_case) 
       {"A:SUB\\*.*", names{".", "..", "DEEP"}},  // A:'s current directory is its root
       {"A:\\EMPTY\\*.*", names{".", ".."}},
       {"A:\\LONGFO~1\\*.*", names{".", "..", "FILE.TXT"}},
-      {"A:\\Long folder name\\*.*", std::nullopt},
+      {"A:\\Long folder name\\*.*", names{".", "..", "FILE.TXT"}},  // by the long name too
+      {"A:\\long FOLDER name\\*.*", names{".", "..", "FILE.TXT"}},
+      {"A:\\LONGFI~1.TXT\\*.*", std::nullopt},  // a file's long name leads nowhere either
       {"A:\\HELLO.TXT\\*.*", std::nullopt},
       {"A:\\VUXDISK\\*.*", std::nullopt},
       {"A:\\NOPE\\*.*", std::nullopt},

@@ -22,10 +22,14 @@ class fat_table {
   /// cannot be read. REQUIRES: geometry.is_cluster(cluster).
   std::optional<std::uint32_t> next_cluster(std::uint32_t cluster);
 
-  /// The clusters whose FAT entry is 0 (free).
+  /// The clusters whose FAT entry is 0 (free). A large FAT16 or FAT32 is read on several
+  /// threads where the image allows concurrent reads.
   std::uint64_t count_free_clusters();
 
  private:
+  // The same for a FAT16 or FAT32, whose entries are words of which `mask` counts.
+  template <class Word>
+  std::uint64_t count_free_in_words(Word mask);
   // The same for the `count` clusters from `first`, one entry at a time.
   std::uint64_t count_free_entries(std::uint32_t first, std::uint32_t count);
   std::optional<std::uint32_t> entry(std::uint32_t cluster);
@@ -37,6 +41,7 @@ class fat_table {
   std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> blocks_;
   std::uint64_t last_index_ = 0;
   const std::vector<std::uint8_t>* last_block_ = nullptr;
+  std::optional<std::uint64_t> unreadable_;  // the block whose read failed last
 };
 
 }  // namespace vux

@@ -25,7 +25,7 @@ opened<dos_drive> iso_drive_of(std::unique_ptr<byte_source> volume) {
 
 opened<dos_drive> open_disk_drive(std::unique_ptr<byte_source> disk, std::optional<int> partition) {
   opened<byte_source> volume = volume_of(std::move(disk), partition);
-  if (!volume.value) return {nullptr, std::move(volume.problem)};
+  if (!volume.value) return {nullptr, std::move(volume.problem), volume.unrecognized};
   if (!holds_fat_volume(*volume.value)) return iso_drive_of(std::move(volume.value));
   std::unique_ptr<fat_volume> fat = fat_volume::open(std::move(volume.value));
   if (!fat) return {nullptr, "its FAT volume cannot be read"};

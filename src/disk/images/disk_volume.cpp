@@ -1,5 +1,7 @@
 #include "disk/images/disk_volume.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,16 @@
 namespace vux {
 
 bool holds_fat_volume(const byte_source& image) { return read_fat_geometry(image).has_value(); }
+
+namespace {
+
+// The 55h AAh that ends every PC boot sector and partition table.
+bool has_boot_signature(const byte_source& disk) {
+  std::array<std::uint8_t, 2> signature{};
+  return disk.read(510, signature) && signature[0] == 0x55 && signature[1] == 0xAA;
+}
+
+}  // namespace
 
 opened<byte_source> volume_of(std::unique_ptr<byte_source> disk, std::optional<int> partition) {
   if (!disk) return {nullptr, "cannot be opened, or is no file"};
@@ -34,9 +46,14 @@ opened<byte_source> volume_of(std::unique_ptr<byte_source> disk, std::optional<i
     }
     return {disk_window(std::move(disk), p.offset, p.size), {}};
   }
-  if (partition) return {nullptr, "there is no partition " + std::to_string(*partition)};
-  return {nullptr, partitions.empty() ? "it holds no FAT volume"
-                                      : "none of its partitions holds a FAT volume"};
+  // A file without a volume, a partition table or even a boot sector's signature is no
+  // disk image at all: a text file, say.
+  const bool unrecognized = partitions.empty() && !has_boot_signature(*disk);
+  if (partition) {
+    return {nullptr, "there is no partition " + std::to_string(*partition), unrecognized};
+  }
+  if (!partitions.empty()) return {nullptr, "none of its partitions holds a FAT volume"};
+  return {nullptr, "it holds no FAT volume", unrecognized};
 }
 
 }  // namespace vux

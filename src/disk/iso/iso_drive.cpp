@@ -15,8 +15,9 @@ constexpr walk_bounds kept{1 << 16, 1 << 20};
 
 class iso_search final : public find_search {
  public:
-  iso_search(std::shared_ptr<const iso_drive::folder> folder, std::optional<file_entry> label)
-      : folder_(std::move(folder)), label_(label) {}
+  iso_search(std::shared_ptr<const iso_drive::folder> folder, std::optional<file_entry> label,
+             std::uint64_t extent)
+      : folder_(std::move(folder)), label_(label), key_{0, extent} {}
 
   bool next(file_entry& entry) override {
     if (label_) {
@@ -39,12 +40,14 @@ class iso_search final : public find_search {
   std::string_view long_name() const override {
     return last_ == std::string::npos ? std::string_view() : folder_->long_names[last_];
   }
+  std::optional<folder_key> key() const override { return key_; }
 
  private:
   std::shared_ptr<const iso_drive::folder> folder_;
   std::optional<file_entry> label_;
   std::size_t at_ = 0;
   std::size_t last_ = std::string::npos;
+  folder_key key_;  // the directory's extent
 };
 
 // The label as DOS shows one: eleven characters, the last three after a dot.
@@ -127,12 +130,16 @@ struct iso_drive::walk_steps {
   std::optional<folder_node> find(std::string_view name) {
     const std::shared_ptr<const folder> parent = drive.deepest_folder();
     std::optional<std::size_t> found;
-    // The 8.3 name first, then the stored name.
+    // The 8.3 name first, then the stored name, then the long name.
     for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
       if (same_folded(parent->shown[i].name_view(), name)) found = i;
     }
     for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
       if (same_folded(parent->entries[i].name, name)) found = i;
+    }
+    for (std::size_t i = 0; i < parent->entries.size() && !found; ++i) {
+      const std::string& long_name = parent->long_names[i];
+      if (!long_name.empty() && same_folded(long_name, name)) found = i;
     }
     if (!found || parent->shown[*found].name[0] == '\0') return std::nullopt;
     std::optional<iso_directory> entered =
@@ -174,7 +181,7 @@ std::unique_ptr<find_search> iso_drive::open_search(std::string_view path, find_
   if (!walk_to(path)) return nullptr;
   std::optional<file_entry> label;
   if (walk_.levels() == 1) label = label_entry(volume_->label());
-  return std::make_unique<iso_search>(deepest_folder(), label);
+  return std::make_unique<iso_search>(deepest_folder(), label, directory_.extent);
 }
 
 std::optional<disk_space> iso_drive::free_space(std::span<const std::string>) {

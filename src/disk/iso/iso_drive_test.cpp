@@ -360,8 +360,9 @@ TEST(iso_drive, joliet_names_are_paired_with_files_by_extent_and_folders_by_name
   EXPECT_EQ(listing(iso),
             (std::vector<shown>{{"TEST DIS.C", label, 0, ""},
                                 {"LONG_FIL.TXT", ro, 1, "Long file name.txt"},
-                                {"EMPTY1", ro, 0, ""},
-                                {"EMPTY2", ro, 0, ""},
+                                // one extent and size: paired in record order
+                                {"EMPTY1", ro, 0, "empty one"},
+                                {"EMPTY2", ro, 0, "empty two"},
                                 {"MY_FOLDE", dir, 0, "My folder \xc3\xa9t\xc3\xa9"}}));
   EXPECT_EQ(listing(iso, {"MY_FOLDE"})->back(), (shown{"INNER.TXT", ro, 1, "Inner file.txt"}));
 }

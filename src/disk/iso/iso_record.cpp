@@ -94,7 +94,11 @@ void read_rock_ridge_name(std::span<const std::uint8_t> area, rock_ridge_name& n
     const auto entry = area.subspan(at, length);
     at += length;
     if (entry[0] == 'S' && entry[1] == 'T') return;
-    if (entry[0] == 'C' && entry[1] == 'E' && length >= 28) {
+    if (entry[0] == 'C' && entry[1] == 'L' && length >= 12) {
+      name.child_link = read_le32(entry, 4);
+    } else if (entry[0] == 'R' && entry[1] == 'E') {
+      name.relocated = true;
+    } else if (entry[0] == 'C' && entry[1] == 'E' && length >= 28) {
       continuation =
           su_continuation{read_le32(entry, 4), read_le32(entry, 12), read_le32(entry, 20)};
     } else if (entry[0] == 'N' && entry[1] == 'M' && length >= 5 && !name.complete) {

@@ -46,8 +46,9 @@ std::string iso_dos_name(const std::string& stored, bool as_stored = false);
 std::string joliet_name(const std::string& stored);
 
 /// The Rock Ridge name in a system use area (NM entries, joined), after `skip` bytes; empty
-/// when it has none. Continuation areas are not followed here: `continuation` gives where
-/// one lies (sector, offset, length), for the caller to read and hand back in.
+/// when it has none; and its CL and RE entries. Continuation areas are not followed here:
+/// `continuation` gives where one lies (sector, offset, length), for the caller to read and hand
+/// back in.
 struct su_continuation {
   std::uint32_t sector = 0;
   std::uint32_t offset = 0;
@@ -57,6 +58,10 @@ struct rock_ridge_name {
   std::string name;
   bool complete = false;  // an NM entry ended without asking for more
   bool dot = false;       // the entry names "." or ".."
+  // A folder moved away from a tree deeper than eight levels: its placeholder's CL entry
+  // says where the folder lies, and the moved copy is marked RE.
+  std::optional<std::uint32_t> child_link;
+  bool relocated = false;
 };
 void read_rock_ridge_name(std::span<const std::uint8_t> area, rock_ridge_name& name,
                           std::optional<su_continuation>& continuation);

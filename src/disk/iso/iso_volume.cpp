@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "disk/iso/joliet_pairing.h"
 #include "disk/source/byte_order.h"
-#include "platform/ascii.h"
 #include "platform/name_chars.h"
 
 namespace vux {
@@ -53,23 +53,13 @@ bool acceptable_long_name(const std::string& name) {
                       [](char c) { return refused_in_long_name(static_cast<unsigned char>(c)); });
 }
 
-// A Joliet name made comparable with the primary name of the same directory: upper case,
-// and every character a level-1 name may not hold as "_".
-std::string primary_form(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    const char u = ascii_upper(c);
-    const bool kept = (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '.';
-    out += kept ? u : '_';
-  }
-  return out;
-}
-
 }  // namespace
 
 struct iso_volume::raw_record {
   iso_record record;
   std::string rock_ridge;
+  std::optional<std::uint32_t> child_link;
+  bool relocated = false;
 };
 
 std::unique_ptr<iso_volume> iso_volume::open(std::unique_ptr<byte_source> image) {
@@ -148,7 +138,7 @@ std::vector<iso_volume::raw_record> iso_volume::read_records(std::uint32_t exten
           decode_iso_record(std::span<const std::uint8_t>(sector).subspan(at), length);
       if (!record) return records;  // a damaged record ends the directory
       at += length;
-      raw_record raw{std::move(*record), {}};
+      raw_record raw{std::move(*record), {}, std::nullopt, false};
       if (rock_ridge && rock_ridge_skip_ && raw.record.system_use.size() > *rock_ridge_skip_) {
         rock_ridge_name name;
         std::optional<su_continuation> next;
@@ -164,6 +154,8 @@ std::vector<iso_volume::raw_record> iso_volume::read_records(std::uint32_t exten
               std::span<const std::uint8_t>(more).subspan(area.offset, area.length), name, next);
         }
         if (!name.dot && acceptable_long_name(name.name)) raw.rock_ridge = std::move(name.name);
+        raw.child_link = name.child_link;
+        raw.relocated = name.relocated;
       }
       raw.record.system_use = {};
       records.push_back(std::move(raw));
@@ -178,7 +170,21 @@ std::vector<iso_entry> iso_volume::list(const iso_directory& directory) const {
   bool joining = false;  // the last entry's extent asked for another of the same name
   std::string joining_name;
   for (raw_record& raw : read_records(directory.extent, directory.size, true)) {
-    const iso_record& r = raw.record;
+    iso_record& r = raw.record;
+    // Rock Ridge puts a relocated folder back where its placeholder stands, and leaves out
+    // its copy among the relocated ones, and their folder when it holds nothing else.
+    const bool dot_record = r.name.size() == 1 && static_cast<unsigned char>(r.name[0]) <= 1;
+    if (!dot_record && raw.relocated) continue;
+    if (!dot_record && raw.child_link) {
+      const std::optional<std::uint32_t> size = relocated_size(*raw.child_link);
+      if (!size) continue;
+      r.extent = *raw.child_link;
+      r.size = *size;
+      r.flags = static_cast<std::uint8_t>((r.flags & ~iso_flag_multi_extent) | iso_flag_directory);
+    }
+    if (is_root && !dot_record && (r.flags & iso_flag_directory) != 0 && holds_relocated_only(r)) {
+      continue;
+    }
     if (joining && r.name == joining_name) {
       entries.back().size += r.size;
       joining = (r.flags & iso_flag_multi_extent) != 0;
@@ -208,15 +214,30 @@ std::vector<iso_entry> iso_volume::list(const iso_directory& directory) const {
   return entries;
 }
 
+std::optional<std::uint32_t> iso_volume::relocated_size(std::uint32_t extent) const {
+  sector_buffer sector{};
+  std::size_t length = 0;
+  if (!sectors_.read(extent, sector)) return std::nullopt;
+  const std::optional<iso_record> dot = decode_iso_record(sector, length);
+  if (!dot || dot->extent != extent || (dot->flags & iso_flag_directory) == 0) return std::nullopt;
+  return dot->size;
+}
+
+bool iso_volume::holds_relocated_only(const iso_record& folder) const {
+  if (!rock_ridge_skip_ || iso_dos_name(folder.name) != "RR_MOVED") return false;
+  bool any = false;
+  for (const raw_record& raw : read_records(folder.extent, folder.size, true)) {
+    const std::string& name = raw.record.name;
+    if (name.size() == 1 && static_cast<unsigned char>(name[0]) <= 1) continue;
+    if (!raw.relocated) return false;
+    any = true;
+  }
+  return any;
+}
+
 void iso_volume::add_joliet_names(const iso_directory& directory,
                                   std::vector<iso_entry>& entries) const {
-  struct joliet_entry {
-    std::string name;
-    std::uint32_t extent, size;
-    bool directory;
-    bool taken = false;
-  };
-  std::vector<joliet_entry> others;
+  std::vector<joliet_record> records;
   for (const raw_record& raw :
        read_records(directory.joliet_extent, directory.joliet_size, false)) {
     const iso_record& r = raw.record;
@@ -225,59 +246,10 @@ void iso_volume::add_joliet_names(const iso_directory& directory,
     std::string name = joliet_name(r.name);
     if (!acceptable_long_name(name)) continue;
     // The further extents of a multi-extent file carry the same name again.
-    if (!others.empty() && !others.back().directory && others.back().name == name) continue;
-    others.push_back({std::move(name), r.extent, r.size, (r.flags & iso_flag_directory) != 0});
+    if (!records.empty() && !records.back().directory && records.back().name == name) continue;
+    records.push_back({std::move(name), r.extent, r.size, (r.flags & iso_flag_directory) != 0});
   }
-  const auto pair = [](iso_entry& entry, joliet_entry& other) {
-    other.taken = true;
-    if (entry.long_name.empty()) entry.long_name = other.name;
-    if (other.directory) {
-      entry.joliet_extent = other.extent;
-      entry.joliet_size = other.size;
-    }
-  };
-  // Files share their data with the primary tree: the extent tells which is which, unless
-  // several files share it (empty files often do).
-  for (iso_entry& entry : entries) {
-    if ((entry.flags & iso_flag_directory) != 0) continue;
-    joliet_entry* match = nullptr;
-    int matches = 0;
-    for (joliet_entry& other : others) {
-      if (!other.directory && other.extent == entry.extent) {
-        match = &other;
-        ++matches;
-      }
-    }
-    if (matches == 1) pair(entry, *match);
-  }
-  // Directories have records of their own in each tree: they are paired by name, the
-  // primary name being the Joliet one in level-1 characters, whole or cut short.
-  std::vector<iso_entry*> unpaired;
-  for (iso_entry& entry : entries) {
-    if ((entry.flags & iso_flag_directory) == 0 || entry.name == "." || entry.name == "..") {
-      continue;
-    }
-    joliet_entry* match = nullptr;
-    int matches = 0;
-    for (joliet_entry& other : others) {
-      if (!other.directory || other.taken) continue;
-      const std::string form = primary_form(other.name);
-      if (form == entry.name || (form.starts_with(entry.name) && entry.name.size() >= 8)) {
-        match = &other;
-        ++matches;
-      }
-    }
-    if (matches == 1) {
-      pair(entry, *match);
-    } else {
-      unpaired.push_back(&entry);
-    }
-  }
-  std::vector<joliet_entry*> left;
-  for (joliet_entry& other : others) {
-    if (other.directory && !other.taken) left.push_back(&other);
-  }
-  if (unpaired.size() == 1 && left.size() == 1) pair(*unpaired.front(), *left.front());
+  pair_joliet_names(records, entries);
 }
 
 std::optional<iso_directory> iso_volume::enter(const iso_directory& parent,

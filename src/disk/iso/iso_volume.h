@@ -55,7 +55,9 @@ class iso_volume {
 
   /// The entries of `directory` in record order, "." and ".." first below the root, up to
   /// the first damaged record, sector that cannot be read, or the 64 MB that any directory
-  /// is allowed.
+  /// is allowed. With Rock Ridge, a folder relocated from a deep tree stands where its
+  /// placeholder (CL) does; its moved copy (RE) is left out, and so is RR_MOVED in the root
+  /// when it holds nothing else.
   std::vector<iso_entry> list(const iso_directory& directory) const;
 
   /// The subdirectory that `entry` of `parent` names. Nothing for "." and "..", and when its
@@ -72,6 +74,11 @@ class iso_volume {
   std::vector<raw_record> read_records(std::uint32_t extent, std::uint32_t size,
                                        bool rock_ridge) const;
   void add_joliet_names(const iso_directory& directory, std::vector<iso_entry>& entries) const;
+  // The size of the relocated folder at `extent`, from its own "." record; nothing when
+  // there is no folder there.
+  std::optional<std::uint32_t> relocated_size(std::uint32_t extent) const;
+  // True when `folder`, a folder of the root, is RR_MOVED and holds relocated folders alone.
+  bool holds_relocated_only(const iso_record& folder) const;
 
   iso_sectors sectors_;
   iso_directory root_;

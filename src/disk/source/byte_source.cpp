@@ -18,6 +18,8 @@ class file_bytes final : public byte_source {
   file_bytes& operator=(const file_bytes&) = delete;
 
   std::uint64_t size() const override { return size_; }
+  // Each read says where it reads: nothing of the descriptor changes.
+  bool allows_concurrent_reads() const override { return true; }
 
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
     if (!lies_within(offset, out.size(), size_)) return false;
@@ -43,6 +45,7 @@ class memory_bytes final : public byte_source {
   explicit memory_bytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
   std::uint64_t size() const override { return bytes_.size(); }
+  bool allows_concurrent_reads() const override { return true; }
 
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
     if (!lies_within(offset, out.size(), bytes_.size())) return false;

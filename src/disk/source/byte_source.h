@@ -9,7 +9,7 @@ namespace vux {
 
 /// The bytes of a disk image, read at explicit offsets. Every read is checked against the
 /// image's size, so nothing outside it is ever touched. Reads do not change the source, so
-/// one source may serve several readers.
+/// one source may serve several readers, one read at a time.
 class byte_source {
  public:
   virtual ~byte_source() = default;
@@ -19,6 +19,10 @@ class byte_source {
   /// Fills `out` with the bytes at `offset`. False, with `out` unspecified, when any of them
   /// lies beyond the image or the read fails.
   virtual bool read(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
+
+  /// True when `read` may be called from several threads at once. A source that reads
+  /// through a library, or keeps anything between reads, says no.
+  virtual bool allows_concurrent_reads() const { return false; }
 };
 
 /// True when the `length` bytes from `offset` lie inside `size` bytes; no sum can overflow.

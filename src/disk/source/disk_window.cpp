@@ -12,6 +12,7 @@ class window_source final : public byte_source {
       : disk_(disk), owned_(std::move(owned)), offset_(offset), size_(size) {}
 
   std::uint64_t size() const override { return size_; }
+  bool allows_concurrent_reads() const override { return disk_.allows_concurrent_reads(); }
 
   bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
     if (!lies_within(offset, out.size(), size_)) return false;

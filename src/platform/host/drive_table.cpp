@@ -7,22 +7,23 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/ascii.h"
+#include "platform/code_pages.h"
 #include "platform/host/host_drive.h"
+#include "platform/host/image_paths.h"
 #include "platform/host/long_paths.h"
+#include "platform/typed_path.h"
 
 namespace vux {
 namespace {
 
 constexpr std::size_t drive_count = 26;
-// Digits a partition number may have: past any that a table holds (259 on an MBR, 4,096 on a
-// GPT), so that the disk says which it has not.
-constexpr std::size_t max_partition_digits = 9;
 
 struct made_drive {
   std::unique_ptr<dos_drive> drive;
   host_drive* host = nullptr;
-  std::optional<std::string> image;  // an image to open when first used
-  std::optional<int> partition;
+  std::optional<image_name> image;  // an image to open when first used
+  std::string problem;              // why the mapping gives no drive, when it gives none
 };
 
 std::optional<std::string> resolved_path(const std::string& path) {
@@ -34,27 +35,6 @@ std::optional<std::string> resolved_path(const std::string& path) {
   return result;
 }
 
-struct image_mapping {
-  std::string path;
-  int partition = 0;
-};
-
-// The path and partition number of a mapping "disk.img@5": nothing when `value` does not end
-// in "@" and a number.
-std::optional<image_mapping> split_partition_suffix(const std::string& value) {
-  const std::size_t at = value.rfind('@');
-  if (at == std::string::npos || at == 0 || at + 1 == value.size() ||
-      value.size() - at - 1 > max_partition_digits) {
-    return std::nullopt;
-  }
-  int number = 0;
-  for (std::size_t i = at + 1; i < value.size(); ++i) {
-    if (value[i] < '0' || value[i] > '9') return std::nullopt;
-    number = number * 10 + (value[i] - '0');
-  }
-  return image_mapping{value.substr(0, at), number};
-}
-
 bool is_image_file(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
@@ -64,18 +44,51 @@ made_drive make_drive(const std::string& value) {
   const std::optional<std::string> path = resolved_path(value);
   struct stat st;
   if (!path || ::stat(path->c_str(), &st) != 0) {
-    // "disk.img@5" is partition 5 of disk.img, unless a file has the whole name.
-    const std::optional<image_mapping> split = split_partition_suffix(value);
-    if (!split) return {};
-    const std::optional<std::string> disk = resolved_path(split->path);
-    if (!disk || !is_image_file(*disk)) return {};
-    return {nullptr, nullptr, *disk, split->partition};
+    // "disk.img@5" is partition 5 of disk.img, "cd.iso@boot" the boot image of cd.iso,
+    // unless a file has the whole name.
+    const std::optional<image_name> split = split_image_part(value);
+    const std::optional<std::string> disk = split ? resolved_path(split->path) : std::nullopt;
+    if (!disk || !is_image_file(*disk)) {
+      return {nullptr, nullptr, std::nullopt, "no such file or folder"};
+    }
+    return {nullptr, nullptr, image_name{*disk, split->part}, {}};
   }
-  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return {nullptr, nullptr, *path, std::nullopt};
-  if (!S_ISDIR(st.st_mode)) return {};
+  if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
+    return {nullptr, nullptr, image_name{*path, {}}, {}};
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    return {nullptr, nullptr, std::nullopt, "neither a folder nor a disk image"};
+  }
   std::unique_ptr<host_drive> host = host_drive::open(*path);
   host_drive* raw = host.get();
-  return {std::move(host), raw, std::nullopt, std::nullopt};
+  if (!host) return {nullptr, nullptr, std::nullopt, "the folder cannot be opened"};
+  return {std::move(host), raw, std::nullopt, {}};
+}
+
+// A mapping "disk.img,cp850" taken apart: the path, and the code page when the suffix names
+// one. A value that names a file whole, or has no suffix of a code page's form, stays whole;
+// `problem` tells of a suffix that names no code page VUX reads.
+struct mapped_value {
+  std::string path;
+  std::optional<int> code_page;
+  std::string problem;
+};
+
+mapped_value split_code_page_suffix(const std::string& value) {
+  const std::size_t comma = value.rfind(',');
+  struct stat st;
+  if (comma == std::string::npos || ::stat(value.c_str(), &st) == 0) return {value, {}, {}};
+  const std::string suffix = value.substr(comma + 1);
+  if (const std::optional<int> code_page = read_code_page(suffix)) {
+    return {value.substr(0, comma), code_page, {}};
+  }
+  if (suffix.size() < 2 || ascii_upper(suffix[0]) != 'C' || ascii_upper(suffix[1]) != 'P') {
+    return {value, {}, {}};
+  }
+  return {
+      value.substr(0, comma),
+      {},
+      "no code page " + suffix.substr(2) + " (VUX reads " + std::string(known_code_pages()) + ")"};
 }
 
 // The host folders of `path` below `root`, or nothing when `root` does not hold it.
@@ -107,6 +120,7 @@ drive_settings read_drive_settings() {
     const std::string name = std::string("VUX_DRIVE_") + letter;
     if (const char* value = std::getenv(name.c_str())) settings.mappings[letter] = value;
   }
+  if (const char* code_page = std::getenv("VUX_CODEPAGE")) settings.code_page = code_page;
   std::string buffer(256, '\0');
   for (;;) {
     if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
@@ -122,20 +136,46 @@ drive_settings read_drive_settings() {
 }
 
 drive_table::drive_table(const drive_settings& settings, image_opener open_image,
-                         problem_sink report)
+                         problem_sink report, member_opener open_member)
     : open_image_(std::move(open_image)),
       report_(std::move(report)),
+      open_member_(std::move(open_member)),
       current_dir_(settings.current_dir) {
+  int every_code_page = default_code_page;
+  if (!settings.code_page.empty()) {
+    if (const std::optional<int> code_page = read_code_page(settings.code_page)) {
+      every_code_page = *code_page;
+    } else {
+      code_page_problems_.push_back("VUX_CODEPAGE=" + settings.code_page +
+                                    ": no code page VUX reads (" + std::string(known_code_pages()) +
+                                    "), so 437");
+    }
+  }
+  code_pages_.fill(every_code_page);
   for (std::size_t index = 0; index < drive_count; ++index) {
     const char letter = static_cast<char>('A' + index);
     const auto mapped = settings.mappings.find(letter);
     const std::string value =
         mapped != settings.mappings.end() ? mapped->second : (letter == 'C' ? "/" : "");
     if (value.empty()) continue;
-    made_drive made = make_drive(value);
+    held_[index] = true;
+    const std::string named = std::string{letter, ':', ' '};
+    const mapped_value mapping = split_code_page_suffix(value);
+    if (mapping.code_page) code_pages_[index] = *mapping.code_page;
+    if (!mapping.problem.empty()) {
+      code_page_problems_.push_back(named + value + ": " + mapping.problem);
+    }
+    made_drive made = make_drive(mapping.path);
     drives_[index] = std::move(made.drive);
     host_drives_[index] = made.host;
-    if (made.image) pending_images_[index] = pending_image{*made.image, made.partition};
+    if (made.image) {
+      const std::string where = made.image->path + image_part_suffix(made.image->part);
+      pending_images_[index] = pending_image{*made.image, named + where};
+      images_[index] = *made.image;
+    }
+    if (!made.problem.empty()) {
+      mapping_problems_[index] = named + mapping.path + ": " + made.problem;
+    }
   }
   const std::string cwd = resolved_path(settings.current_dir).value_or(settings.current_dir);
   if (const auto index = holding_drive(cwd, current_host_folders_)) {
@@ -181,8 +221,15 @@ host_kind drive_table::host_path_kind(std::string_view host_path) {
   if (::stat(path.c_str(), &st) == 0) {
     return S_ISDIR(st.st_mode) ? host_kind::folder : host_kind::other;
   }
+  const int why = errno;
   // A link that leads nowhere is still there.
-  return ::lstat(path.c_str(), &st) == 0 ? host_kind::other : host_kind::missing;
+  if (::lstat(path.c_str(), &st) == 0) return host_kind::other;
+  if (why != ENOTDIR && why != ENOENT) return host_kind::missing;
+  const std::optional<path_through_file> through = split_at_file(host_path, current_dir_);
+  find_error error = find_error::path_not_found;
+  const std::optional<image_place> inside =
+      through ? image_place_of(*through, error) : std::nullopt;
+  return inside ? inside->place.kind : host_kind::missing;
 }
 
 host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
@@ -194,6 +241,7 @@ host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
   if (!path) {
     // A folder on the way that may not be entered hides what lies below it.
     if (errno == EACCES) place.error = find_error::access_denied;
+    if (errno == ENOTDIR || errno == ENOENT) return image_folder_of(host_folder);
     return place;
   }
   struct stat st;
@@ -215,23 +263,102 @@ host_folder_place drive_table::dos_folder_of(std::string_view host_folder) {
   return place;
 }
 
+host_folder_place drive_table::image_folder_of(std::string_view host_folder) {
+  host_folder_place place;
+  const std::optional<path_through_file> through = split_at_file(host_folder, current_dir_);
+  if (!through) return place;
+  const std::optional<image_place> inside = image_place_of(*through, place.error);
+  if (!inside || inside->place.kind != host_kind::folder) return place;
+  place.found = true;
+  place.dos_path = {static_cast<char>('A' + inside->index), ':'};
+  for (const std::string& name : inside->place.folders) {
+    place.dos_path += '\\';
+    place.dos_path += name;
+  }
+  return place;
+}
+
+std::optional<drive_table::image_place> drive_table::image_place_of(
+    const path_through_file& through, find_error& error) {
+  std::optional<std::size_t> index = image_drive(
+      through.file, through.shown,
+      [this, &through] {
+        // Without images to read, a file on the way is only a file.
+        return open_image_ ? open_image_(through.file.path, through.file.part)
+                           : opened<dos_drive>{nullptr, {}, true};
+      },
+      error);
+  if (!index) return std::nullopt;
+  std::span<const std::string> names = through.inside;
+  typed_place inside = follow_typed_names(*drives_[*index], names);
+  if (inside.through_file && open_member_) {
+    // A file inside with more after it: the path goes on inside the image it holds.
+    std::string member;
+    for (const std::string& folder : inside.folders) member += folder + "\\";
+    member += inside.file_name;
+    std::string shown = through.shown;
+    for (std::size_t i = 0; i <= *inside.through_file; ++i) shown += "/" + names[i];
+    index = image_drive(
+        {through.file.path + image_part_suffix(through.file.part) + "/" + member, {}}, shown,
+        [this, &through, &member] { return open_member_(through.file.path, member); }, error);
+    if (!index) return std::nullopt;
+    names = names.subspan(*inside.through_file + 1);
+    inside = follow_typed_names(*drives_[*index], names);
+  }
+  return image_place{*index, std::move(inside)};
+}
+
+std::optional<std::size_t> drive_table::image_drive(const image_name& image,
+                                                    const std::string& shown,
+                                                    const std::function<opened<dos_drive>()>& open,
+                                                    find_error& error) {
+  for (std::size_t index = 0; index < drive_count; ++index) {
+    if (images_[index] != image) continue;
+    if (drive(static_cast<int>(index)) != nullptr) return index;
+    error = find_error::unreadable_image;
+    return std::nullopt;
+  }
+  std::size_t free = 0;
+  while (free < drive_count && (held_[free] || images_[free])) ++free;
+  if (free == drive_count) {
+    if (report_) report_(shown + ": no drive letter is free for it");
+    error = find_error::unreadable_image;
+    return std::nullopt;
+  }
+  opened<dos_drive> opened_drive = open();
+  if (!opened_drive.value && opened_drive.unrecognized) {
+    // No disk image at all, but a file as any other: the path leads through it to nothing.
+    error = find_error::path_not_found;
+    return std::nullopt;
+  }
+  images_[free] = image;
+  drives_[free] = std::move(opened_drive.value);
+  if (!drives_[free]) {
+    unreadable_images_[free] = true;
+    if (report_) report_(shown + ": " + opened_drive.problem);
+    error = find_error::unreadable_image;
+    return std::nullopt;
+  }
+  return free;
+}
+
 dos_drive* drive_table::drive(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return nullptr;
   const auto at = static_cast<std::size_t>(index);
+  if (!mapping_problems_[at].empty()) {
+    if (report_) report_(mapping_problems_[at]);
+    mapping_problems_[at].clear();
+    explained_[at] = true;
+  }
   if (pending_images_[at]) {
     const pending_image image = std::move(*pending_images_[at]);
     pending_images_[at].reset();
     opened<dos_drive> image_drive = open_image_
-                                        ? open_image_(image.path, image.partition)
+                                        ? open_image_(image.name.path, image.name.part)
                                         : opened<dos_drive>{nullptr, "no images are read here"};
     drives_[at] = std::move(image_drive.value);
     unreadable_images_[at] = !drives_[at];
-    if (!drives_[at] && report_) {
-      std::string where = image.path;
-      if (image.partition) where.append(1, '@').append(std::to_string(*image.partition));
-      report_(std::string{static_cast<char>('A' + index), ':', ' '} + where + ": " +
-              image_drive.problem);
-    }
+    if (!drives_[at] && report_) report_(image.named + ": " + image_drive.problem);
   }
   return drives_[at].get();
 }
@@ -240,6 +367,21 @@ bool drive_table::unreadable(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return false;
   drive(index);  // an image not yet opened is tried now
   return unreadable_images_[static_cast<std::size_t>(index)];
+}
+
+int drive_table::code_page(int index) const {
+  if (report_) {
+    for (const std::string& problem : code_page_problems_) report_(problem);
+  }
+  code_page_problems_.clear();
+  if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return default_code_page;
+  return code_pages_[static_cast<std::size_t>(index)];
+}
+
+bool drive_table::explained(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= drive_count) return false;
+  drive(index);  // a mapping's problem is said the first time its drive is used
+  return explained_[static_cast<std::size_t>(index)];
 }
 
 std::span<const std::string> drive_table::current_folders(int index) {

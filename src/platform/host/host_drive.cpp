@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 
+#include "platform/host/folder_reader.h"
 #include "platform/host/host_entry.h"
 #include "platform/host/status_reader.h"
 #include "platform/short_names.h"
@@ -25,6 +27,15 @@ constexpr std::size_t cached_names = 1 << 20;
 constexpr walk_bounds remembered{1 << 16};
 // The deepest folders of the chain stay open: a walk goes on to a child or a sibling.
 constexpr std::size_t open_levels = 8;
+// Threads that read folders ahead of a walk.
+constexpr unsigned read_ahead_threads = 8;
+// A folder whose names take this long to read came from the disk, not from the page cache.
+// Where a walk of names alone finds its folders in the cache, reading them on threads costs
+// more in handing them over than it saves; where they come from the disk, the threads keep
+// several reads waiting on it at once. So such a walk's folders are read ahead once a few of
+// those read come from the disk, and a quarter of them at least.
+constexpr std::chrono::microseconds slow_read{40};
+constexpr int slow_reads_to_read_ahead = 8;
 
 class host_search final : public find_search {
  public:
@@ -32,12 +43,13 @@ class host_search final : public find_search {
   // reads the status of the entries of `names` ahead; none for a search of kinds alone.
   host_search(std::shared_ptr<const unique_fd> fd, std::shared_ptr<const folder_table> names,
               bool at_root, std::shared_ptr<const folder_table> parent, local_clock& clock,
-              std::unique_ptr<status_reader> statuses)
+              std::unique_ptr<status_reader> statuses, std::vector<host_status> read_ahead = {})
       : fd_(std::move(fd)),
         names_(std::move(names)),
         parent_(std::move(parent)),
         clock_(clock),
         dots_left_(at_root ? 0 : 2),
+        read_ahead_(std::move(read_ahead)),
         statuses_(std::move(statuses)) {}
 
   bool next(file_entry& entry) override {
@@ -46,18 +58,22 @@ class host_search final : public find_search {
       const std::size_t i = at_++;
       const std::string_view name = names_->short_name_of(i);
       host_status status;
-      if (statuses_) {
+      if (!read_ahead_.empty()) {
+        status = read_ahead_[i];
+      } else if (statuses_) {
         status = statuses_->next();  // one for every name, listed or not, in order
       } else if (!name.empty()) {
         status = read_host_kind(fd_->get(), names_->host_c_str(i), names_->type(i));
       }
       if (name.empty() || status.state == host_status::kind::gone) continue;
+      last_link_ = status.link;
       describe_host_status(status, clock_, entry);
       set_entry_name(entry, name);
       note_problem(status.error);
       return true;
     }
     statuses_.reset();
+    read_ahead_ = {};
     names_.reset();
     fd_.reset();
     return false;
@@ -70,6 +86,18 @@ class host_search final : public find_search {
   }
 
   std::string_view status_problem() const override { return problem_; }
+
+  bool is_link() const override { return dots_left_ == 0 && at_ > 0 && last_link_; }
+
+  std::optional<folder_key> key() const override {
+    if (!key_) {
+      struct stat st;
+      if (!fd_ || ::fstat(fd_->get(), &st) != 0) return std::nullopt;
+      key_ =
+          folder_key{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
+    return key_;
+  }
 
  private:
   // Keeps why the status of the entry delivered now could not be read: none for error 0.
@@ -84,7 +112,7 @@ class host_search final : public find_search {
 
   bool next_dot(file_entry& entry) {
     const bool dot = dots_left_-- == 2;
-    if (!statuses_) {  // kinds alone
+    if (!statuses_ && read_ahead_.empty()) {  // kinds alone
       entry = file_entry{};
       entry.attribute = attr_directory;
     } else {
@@ -111,6 +139,9 @@ class host_search final : public find_search {
   local_clock& clock_;
   int dots_left_;
   std::size_t at_ = 0;
+  bool last_link_ = false;
+  mutable std::optional<folder_key> key_;
+  std::vector<host_status> read_ahead_;      // every entry's, when the folder was read ahead
   std::unique_ptr<status_reader> statuses_;  // last: it reads through fd_ and names_
   std::string problem_;                      // of the entry delivered last
   int problem_error_ = 0;
@@ -237,9 +268,14 @@ host_drive::level& host_drive::open_level(std::size_t at) {
 std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd, std::string_view host_path,
                                                                 bool with_status,
                                                                 const names_read_hook& names_read) {
+  const auto started = std::chrono::steady_clock::now();
   std::shared_ptr<const folder_table> names =
       read_folder(fd, read_buffer_, with_status, names_read);
   ++folder_reads_;
+  if (!reading_ahead_ && std::chrono::steady_clock::now() - started > slow_read) {
+    ++slow_reads_;
+    reading_ahead_ = slow_reads_ >= slow_reads_to_read_ahead && 4 * slow_reads_ >= folder_reads_;
+  }
   if (names) cache_.add(host_path, names);
   return names;
 }
@@ -269,6 +305,20 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
   open_error_ = find_error::path_not_found;
   if (!walk_to(path)) return nullptr;
   const std::size_t at = walk_.levels() - 1;
+  const bool full = detail == find_detail::full;
+  std::optional<folder_read_ahead> ahead;
+  if (reader_) ahead = reader_->take(host_path_at(at));
+  if (ahead) {
+    level& target = walk_.level(at);
+    target.fd = std::move(ahead->fd);
+    target.readable = ahead->readable;
+    target.read = true;
+    if (ahead->names && !cache_.find(host_path_at(at))) {
+      ++folder_reads_;
+      cache_.add(host_path_at(at), ahead->names);
+    }
+  }
+  errno = 0;
   const level& folder = open_level(at);
   if (!folder.fd) {
     if (errno == EACCES || errno == EPERM) open_error_ = find_error::access_denied;
@@ -279,7 +329,6 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
     return nullptr;
   }
   const int fd = folder.fd->get();
-  const bool full = detail == find_detail::full;
   std::unique_ptr<status_reader> statuses;
   const auto read_statuses = [this, fd,
                               &statuses](const std::shared_ptr<const folder_table>& names) {
@@ -293,12 +342,41 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
     open_error_ = find_error::access_denied;  // opened, but the host would not give its names
     return nullptr;
   }
-  if (full && !statuses) read_statuses(names);
+  // Statuses read ahead serve only the table they were read for.
+  std::vector<host_status> read_ahead;
+  if (full && ahead && ahead->names == names && ahead->statuses.size() == names->size() &&
+      names->size() > 0) {
+    read_ahead = std::move(ahead->statuses);
+  }
+  if (full && !statuses && read_ahead.empty()) read_statuses(names);
   // ".." is the folder above, read already on the way down.
   std::shared_ptr<const folder_table> parent;
   if (at > 0) parent = cache_.find(host_path_at(at - 1));
   return std::make_unique<host_search>(folder.fd, std::move(names), at == 0, std::move(parent),
-                                       clock_, std::move(statuses));
+                                       clock_, std::move(statuses), std::move(read_ahead));
+}
+
+void host_drive::read_ahead(std::string_view path, const read_plan& plan, std::string_view place) {
+  // A walk that reads each entry's status has work enough in each folder for the threads;
+  // one of names alone has, where they come from the disk.
+  if (cpus_ <= 1 || (!reading_ahead_ && plan.detail != find_detail::full)) return;
+  const std::size_t cut = path.rfind('\\');
+  const std::string_view parent_path = cut == std::string_view::npos ? "" : path.substr(0, cut);
+  const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+  if (!walk_to(parent_path)) return;
+  const std::size_t at = walk_.levels() - 1;
+  const std::shared_ptr<const folder_table> names = cache_.find(host_path_at(at));
+  if (!names) return;  // only folders whose parent has been read are read ahead
+  const std::optional<std::size_t> found = names->find(name);
+  if (!found) return;
+  const level& parent = open_level(at);
+  if (!parent.fd) return;
+  if (!reader_) reader_ = std::make_unique<folder_reader>(std::min(cpus_, read_ahead_threads));
+  std::string key(host_path_at(at));
+  if (!key.empty()) key += '/';
+  key += names->host_name(*found);
+  reader_->ask(std::move(key), parent.fd, std::string(names->host_name(*found)), plan,
+               std::string(place));
 }
 
 std::optional<disk_space> host_drive::free_space(std::span<const std::string> folders) {

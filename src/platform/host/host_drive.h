@@ -12,6 +12,7 @@
 #include "platform/dos_drive.h"
 #include "platform/folder_walk.h"
 #include "platform/host/folder_cache.h"
+#include "platform/host/folder_reader.h"
 #include "platform/local_clock.h"
 #include "platform/unique_fd.h"
 
@@ -30,6 +31,12 @@ class host_drive final : public dos_drive {
   std::unique_ptr<find_search> open_search(std::string_view path, find_detail detail) override;
   find_error open_error() const override { return open_error_; }
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
+  const std::string* host_root() const override { return &root_; }
+
+  /// Reads the folder ahead on threads of the drive's own, when its parent has been read: for
+  /// a walk that reads each entry's status, always; for one of names alone, once the folders
+  /// read so far come from the disk rather than from the page cache.
+  void read_ahead(std::string_view path, const read_plan& plan, std::string_view place) override;
 
   /// The 8.3 names of the folders `host_folders` (host names, one a level) below the root.
   /// Where a folder on the way cannot be read, a name gets the 8.3 name it would have alone
@@ -37,6 +44,9 @@ class host_drive final : public dos_drive {
   std::vector<std::string> short_path(std::span<const std::string> host_folders);
 
   const std::string& root() const { return root_; }
+
+  /// Takes every hint from now on, wherever the folders come from.
+  void read_ahead_always() { reading_ahead_ = true; }
 
   /// How many folders have been read so far.
   int folder_reads() const { return folder_reads_; }
@@ -84,8 +94,11 @@ class host_drive final : public dos_drive {
   walk walk_;
   std::string host_path_;  // of the chain's deepest folder, host names joined by "/"
   int folder_reads_ = 0;
+  int slow_reads_ = 0;          // of the folders read, those that came from the disk
+  bool reading_ahead_ = false;  // folders come from the disk: the hints are taken
   find_error open_error_ = find_error::path_not_found;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them
+  std::unique_ptr<folder_reader> reader_;   // last: its threads read through the chain's fds
 };
 
 }  // namespace vux

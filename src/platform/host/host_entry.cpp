@@ -103,13 +103,16 @@ host_status read_host_status(int dir_fd, const char* name, unsigned char d_type)
       status = without_status(DT_LNK, errno);
     }
     status.attribute |= attr_system;
+    status.link = true;
   }
   return with_name_bits(status, name);
 }
 
 host_status read_host_kind(int dir_fd, const char* name, unsigned char d_type) {
   if (d_type == DT_UNKNOWN) return read_host_status(dir_fd, name, d_type);
-  return with_name_bits(without_status(d_type), name);
+  host_status status = without_status(d_type);
+  status.link = d_type == DT_LNK;
+  return with_name_bits(status, name);
 }
 
 void describe_host_status(const host_status& status, local_clock& clock, file_entry& entry) {

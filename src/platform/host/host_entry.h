@@ -23,7 +23,8 @@ struct host_status {
   std::uint8_t attribute = 0;
   std::int64_t size = 0;
   std::time_t modified = 0;
-  int error = 0;  // why the status could not be read (an errno), when it was asked and not read
+  int error = 0;      // why the status could not be read (an errno), when it was asked and not read
+  bool link = false;  // a symbolic link, described by what it points to where it leads anywhere
 };
 
 /// The words for why a status could not be read, as a message gives them: "permission

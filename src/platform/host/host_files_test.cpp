@@ -358,7 +358,7 @@ TEST(host_drives, paths_that_lead_nowhere_fail_find_first) {
       {"Q:\\*.*", false, no_drive},  // not mapped
       {"1:\\*.*", false, no_drive},
       {"E:\\*.*", false, find_error::unreadable_image},  // an image that holds no volume
-      {"F:\\*.*", false, no_drive},                      // a missing host path
+      {"F:\\*.*", false, find_error::unreadable_image},  // a missing host path, said so
   };
   for (const auto& c : cases) {
     find_record record;

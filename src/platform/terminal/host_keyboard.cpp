@@ -47,6 +47,15 @@ key host_keyboard::read_key() {
   return decode_next_key();
 }
 
+bool host_keyboard::ready_within(std::chrono::milliseconds wait) {
+  if (!pending_bytes_.empty() || input_ended_) return true;
+  if (terminal_resumes() != resumes_seen_ || terminal_resizes() != resizes_seen_) return true;
+  pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
+                      {terminal_wake_fd(), POLLIN, 0},
+                      {output_is_pipe_ ? STDOUT_FILENO : -1, 0, 0}};
+  return ::poll(watched, 3, static_cast<int>(wait.count())) != 0;
+}
+
 void host_keyboard::stop() {
   if (mode_) mode_->stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ class host_keyboard {
 
   /// Reads one key, as console::read_key() promises, without flushing anything.
   key read_key();
+
+  /// True when read_key() would not wait: a key, or news of the terminal or of a closed
+  /// reader, is there now or comes within `wait`. Takes nothing.
+  bool ready_within(std::chrono::milliseconds wait);
 
   /// Bytes read from the keyboard's terminal by someone else, to be decoded as keys.
   void take_typed_bytes(std::string_view bytes) { pending_bytes_.append(bytes); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/terminal/code_page_glyphs.h"
 #include "platform/terminal/cp437.h"
 
 namespace vux {
@@ -24,13 +25,14 @@ bool locale_is_utf8(std::string_view lc_all, std::string_view lc_ctype, std::str
   return false;
 }
 
-void append_plain_terminal_text(std::string& out, std::string_view text, bool utf8) {
+void append_plain_terminal_text(std::string& out, std::string_view text, bool utf8,
+                                const code_page_glyphs* glyphs) {
   for (const char byte : text) {
     const auto code = static_cast<std::uint8_t>(byte);
     if (code == '\n' || code == '\r' || (code >= 0x20 && code < 0x7F)) {
       out += byte;
     } else if (utf8) {
-      out += cp437_glyph(code);
+      out += glyphs != nullptr ? glyphs->glyph(code) : cp437_glyph(code);
     } else {
       out += '?';
     }

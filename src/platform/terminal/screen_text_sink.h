@@ -4,6 +4,8 @@
 
 namespace vux {
 
+class code_page_glyphs;
+
 /// Where standard output goes when it is the screen: the screen model, which draws it.
 class screen_text_sink {
  public:
@@ -20,6 +22,10 @@ class screen_text_sink {
   /// Called before a key is awaited (true) and once it came (false): sets up what a signal
   /// meanwhile leaves on the screen, or drops it.
   virtual void key_wait(bool waiting) = 0;
+
+  /// Draws the bytes of DOS text (not host text) from now on as `glyphs` gives them; null:
+  /// code page 437. REQUIRES: `glyphs` outlives its use.
+  virtual void set_glyphs(const code_page_glyphs* glyphs) { static_cast<void>(glyphs); }
 };
 
 }  // namespace vux

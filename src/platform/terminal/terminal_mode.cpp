@@ -29,6 +29,8 @@ struct terminal_restore_state {
   volatile sig_atomic_t reset_length = 0;
   char leave_text[64] = {};
   volatile sig_atomic_t leave_length = 0;
+  char aside_text[256] = {};
+  volatile sig_atomic_t aside_length = 0;
   volatile sig_atomic_t resumes = 0;
   volatile sig_atomic_t resizes = 0;
   int wake_read = -1;
@@ -83,6 +85,9 @@ void put_back_display_and_mode(bool leave) {
     if (leave && state.leave_length > 0) {
       write_all(state.reset_fd, state.leave_text, static_cast<std::size_t>(state.leave_length));
     }
+  }
+  if (leave && state.aside_length > 0) {
+    write_all(STDERR_FILENO, state.aside_text, static_cast<std::size_t>(state.aside_length));
   }
   if (state.mode_saved) tcsetattr(state.mode_fd, TCSANOW, &state.saved);
 }
@@ -233,6 +238,13 @@ void set_terminal_leave_text(std::string_view text) {
   if (text.size() > sizeof state.leave_text) return;  // no half a sequence
   std::memcpy(state.leave_text, text.data(), text.size());
   state.leave_length = static_cast<sig_atomic_t>(text.size());
+}
+
+void set_terminal_aside_text(std::string_view text) {
+  state.aside_length = 0;
+  if (text.empty() || text.size() > sizeof state.aside_text) return;
+  std::memcpy(state.aside_text, text.data(), text.size());
+  state.aside_length = static_cast<sig_atomic_t>(text.size());
 }
 
 void restore_terminal() { put_back_display_and_mode(false); }

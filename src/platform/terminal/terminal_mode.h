@@ -43,6 +43,11 @@ void set_terminal_reset_text(int fd, std::string_view text);
 /// REQUIRES: `text` holds at most 63 bytes.
 void set_terminal_leave_text(std::string_view text);
 
+/// Text written to standard error when a signal ends or stops the run: what erases a notice
+/// shown there while a key is awaited. Empty sends nothing.
+/// REQUIRES: `text` holds at most 256 bytes.
+void set_terminal_aside_text(std::string_view text);
+
 /// Restores the terminal now, when VUX is in its foreground: the display reset text, then
 /// the saved mode. Async-signal-safe.
 void restore_terminal();

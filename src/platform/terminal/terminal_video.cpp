@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/host_text.h"
+#include "platform/terminal/code_page_glyphs.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/terminal_codes.h"
 
@@ -135,13 +136,17 @@ void terminal_video::draw_cell(int row, int column) {
     send(" ");  // a wide character the terminal has no room for would wrap
     width = 1;
   } else {
-    send(cell.host != 0 ? model_->host_text(cell) : cp437_glyph(cell.character));
+    send(cell.host != 0 ? model_->host_text(cell) : glyph_of(cell.character));
   }
   if (column + width >= terminal_columns_) {
     shown_.at_line_end = true;
   } else {
     shown_.column += width;
   }
+}
+
+std::string_view terminal_video::glyph_of(std::uint8_t character) const {
+  return glyphs_ != nullptr ? glyphs_->glyph(character) : cp437_glyph(character);
 }
 
 void terminal_video::draw_row(int row, int left, int right) {
@@ -231,7 +236,7 @@ void terminal_video::write_text(std::string_view text) {
     }
     reach_for_text();
     const teletype_step step = model_->teletype(code);
-    send_step(step, cp437_glyph(step.cell.character));
+    send_step(step, glyph_of(step.cell.character));
   }
 }
 

@@ -37,6 +37,7 @@ class terminal_video final : public video_bios, public screen_text_sink {
   void flush() override;
   void start_clean_line() override;
   void key_wait(bool waiting) override;
+  void set_glyphs(const code_page_glyphs* glyphs) override { glyphs_ = glyphs; }
 
   /// What a signal would leave on the terminal now: the cursor moved to the exit cursor, or
   /// where it is, and a line break unless that is the start of a blank row (a line break alone
@@ -79,6 +80,8 @@ class terminal_video final : public video_bios, public screen_text_sink {
   void send_step(const teletype_step& step, std::string_view glyph);
   void draw_row(int row, int left, int right);
   void hardware_scroll(const screen_window& window, bool down, int lines);
+  // What a byte of DOS text shows as, in the code page of the names.
+  std::string_view glyph_of(std::uint8_t character) const;
 
   terminal_port& port_;
   std::function<void()> before_drawing_;
@@ -90,7 +93,8 @@ class terminal_video final : public video_bios, public screen_text_sink {
   std::optional<cursor_position> exit_cursor_;
   std::string out_;
   shown_cursor shown_;
-  int shown_attribute_ = -1;  // -1: unknown
+  int shown_attribute_ = -1;                  // -1: unknown
+  const code_page_glyphs* glyphs_ = nullptr;  // null: code page 437
 };
 
 }  // namespace vux

@@ -17,4 +17,8 @@ std::string_view shown_long_name(const file_entry& entry, std::string_view long_
 /// feed or a carriage return in it as "?", so that rows stay rows.
 void write_column_row(console& con, std::string_view text, std::string_view long_name, int columns);
 
+/// Writes a row of host text alone, as write_column_row writes a long name: cut at `columns`
+/// and drawn as host text on the screen; redirected, a line feed or carriage return as "?".
+void write_text_row(console& con, std::string_view text, int columns);
+
 }  // namespace vux

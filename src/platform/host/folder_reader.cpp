@@ -1,0 +1,223 @@
+#include "platform/host/folder_reader.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <system_error>
+
+namespace vux {
+namespace {
+
+constexpr std::size_t folders_per_thread = 64;
+constexpr std::size_t most_kept_names = 1 << 20;
+// A folder is read in some microseconds: waiting for one by spinning costs less than sleeping
+// and being woken, for about this many turns (some tens of microseconds each thousand).
+constexpr int spins_for_work = 100000;
+constexpr int spins_for_a_folder = 200000;
+
+void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+folder_read_ahead read_ahead(int parent, const std::string& name, bool with_status,
+                             std::vector<std::uint64_t>& buffer) {
+  folder_read_ahead got;
+  unique_fd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno != EACCES) return got;
+    fd = unique_fd(::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) got.fd = std::make_shared<const unique_fd>(std::move(fd));
+    return got;
+  }
+  got.readable = true;
+  got.names = read_folder(fd.get(), buffer, with_status);
+  if (got.names && with_status && got.names->size() <= folder_reader::most_statuses_ahead) {
+    const folder_table& names = *got.names;
+    got.statuses.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      got.statuses.push_back(read_host_status(fd.get(), names.host_c_str(i), names.type(i)));
+    }
+  }
+  got.fd = std::make_shared<const unique_fd>(std::move(fd));
+  return got;
+}
+
+}  // namespace
+
+folder_reader::folder_reader(unsigned threads) : most_kept_(folders_per_thread * threads) {
+  // Signals go to the thread that handles them and restores the terminal, never to these.
+  sigset_t all, kept;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &kept);
+  try {
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+    // Fewer threads, or none: the walk reads what nobody else does.
+  }
+  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+}
+
+folder_reader::~folder_reader() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+bool folder_reader::add(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
+                        const read_plan& plan, std::string place) {
+  const auto [at, added] = requests_.try_emplace(std::move(key));
+  if (!added) return false;
+  request& asked = at->second;
+  asked.parent = std::move(parent);
+  asked.name = std::move(name);
+  asked.plan = plan;
+  asked_.emplace(place, at->first);
+  asked.place = std::move(place);
+  waiting_.store(asked_.size(), std::memory_order_relaxed);
+  return true;
+}
+
+void folder_reader::ask(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
+                        const read_plan& plan, std::string place) {
+  if (threads_.empty()) return;
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!add(std::move(key), std::move(parent), std::move(name), plan, std::move(place))) return;
+    wake = idle_ > 0 && may_wake();
+  }
+  if (wake) work_.notify_one();
+}
+
+bool folder_reader::may_start() const {
+  return !asked_.empty() && kept_ < most_kept_ && kept_names_ < most_kept_names;
+}
+
+// A thread that sleeps because the walk has not taken what was read sleeps on until it has
+// taken half, so that the walk wakes the threads now and then, not for every folder it takes.
+bool folder_reader::may_wake() const {
+  return !asked_.empty() && kept_ <= most_kept_ / 2 && kept_names_ <= most_kept_names / 2;
+}
+
+std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const auto found = requests_.find(std::string(key));
+  if (found == requests_.end()) return std::nullopt;
+  request& asked = found->second;
+  if (asked.at.load(std::memory_order_relaxed) == request::stage::asked) {
+    // Read as quickly by the walk itself as waited for.
+    asked_.erase({asked.place, found->first});
+    waiting_.store(asked_.size(), std::memory_order_relaxed);
+    requests_.erase(found);
+    return std::nullopt;
+  }
+  if (asked.at.load(std::memory_order_relaxed) != request::stage::read) {
+    lock.unlock();
+    for (int turn = 0; turn < spins_for_a_folder &&
+                       asked.at.load(std::memory_order_acquire) != request::stage::read;
+         ++turn) {
+      spin_pause();
+    }
+    lock.lock();
+    awaited_ = &asked;
+    read_.wait(lock, [&asked] {
+      return asked.at.load(std::memory_order_relaxed) == request::stage::read;
+    });
+    awaited_ = nullptr;
+  }
+  folder_read_ahead got = std::move(asked.result);
+  --kept_;
+  kept_names_ -= got.names ? got.names->size() : 0;
+  requests_.erase(found);
+  const bool wake = idle_ > 0 && may_wake();
+  lock.unlock();
+  if (wake) work_.notify_all();
+  if (!got.fd) return std::nullopt;
+  return got;
+}
+
+void folder_reader::ask_below(const std::string& key, const folder_read_ahead& read,
+                              const read_plan& plan, const std::string& place) {
+  if (!read.names || !read.readable) return;
+  const folder_table& names = *read.names;
+  const bool dot_folders = (plan.entered_mask & attr_hidden) != 0;
+  // The folders the walk goes into, in the order it will: only what the directory read tells
+  // for sure, a folder, and hidden by its dot.
+  std::vector<std::size_t> below;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names.type(i) != DT_DIR || names.short_name_of(i).empty()) continue;
+    if (names.host_name(i)[0] == '.' && !dot_folders) continue;
+    below.push_back(i);
+  }
+  if (plan.by_name) {
+    std::sort(below.begin(), below.end(), [&names](std::size_t a, std::size_t b) {
+      return names.short_name_of(a) < names.short_name_of(b);
+    });
+  }
+  for (std::size_t index = 0; index < below.size(); ++index) {
+    const std::string_view name = names.host_name(below[index]);
+    std::string below_key = key;
+    below_key += '/';
+    below_key += name;
+    std::string below_place = place;
+    append_walk_place(below_place, index);
+    add(std::move(below_key), read.fd, std::string(name), plan, std::move(below_place));
+  }
+}
+
+void folder_reader::work() {
+  std::vector<std::uint64_t> buffer;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    if (!stop_ && !may_start()) {
+      lock.unlock();
+      for (int turn = 0; turn < spins_for_work && waiting_.load(std::memory_order_relaxed) == 0;
+           ++turn) {
+        spin_pause();
+      }
+      lock.lock();
+    }
+    if (!stop_ && !may_start()) {
+      ++idle_;
+      work_.wait(lock, [this] { return stop_ || may_wake(); });
+      --idle_;
+    }
+    if (stop_) return;
+    const auto first = asked_.begin();
+    const std::string key = first->second;
+    request& asked = requests_.at(key);
+    asked_.erase(first);
+    waiting_.store(asked_.size(), std::memory_order_relaxed);
+    asked.at.store(request::stage::reading, std::memory_order_relaxed);
+    ++kept_;
+    const std::shared_ptr<const unique_fd> parent = std::move(asked.parent);
+    const std::string name = asked.name;
+    const read_plan plan = asked.plan;
+    const std::string place = asked.place;
+    lock.unlock();
+    folder_read_ahead got =
+        read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer);
+    lock.lock();
+    // The request stays while it is being read: only take erases it, after this.
+    ask_below(key, got, plan, place);
+    kept_names_ += got.names ? got.names->size() : 0;
+    asked.result = std::move(got);
+    asked.at.store(request::stage::read, std::memory_order_release);
+    if (awaited_ == &asked) read_.notify_one();
+    if (idle_ > 0 && may_wake()) work_.notify_one();
+  }
+}
+
+}  // namespace vux
