@@ -30,8 +30,11 @@ TEST(drive_relative, a_drive_alone_or_with_a_pattern_is_its_current_directory) {
     call.args = std::move(args);
     call.args.push_back("-l1000000");
     call.working_dir = root / "project";
+    // C: of its own, so that the 8.3 names of its path cannot change between two runs as
+    // other folders come and go in /tmp.
+    call.env["VUX_DRIVE_C"] = root.path();
     call.env["VUX_DRIVE_D"] = root / "other";
-    call.unset_env = {"VUXVIEW", "VUX_DRIVE_C"};
+    call.unset_env = {"VUXVIEW"};
     return run_vux_program(call);
   };
   const struct {
