@@ -41,14 +41,17 @@ class host_search final : public find_search {
  public:
   // `parent` is the folder above, where it is known already; none at the root. `statuses`
   // reads the status of the entries of `names` ahead; none for a search of kinds alone.
+  // `key` is the folder's, where it was read with `names` from `fd`.
   host_search(std::shared_ptr<const unique_fd> fd, std::shared_ptr<const folder_table> names,
               bool at_root, std::shared_ptr<const folder_table> parent, local_clock& clock,
-              std::unique_ptr<status_reader> statuses, std::vector<host_status> read_ahead = {})
+              std::unique_ptr<status_reader> statuses, std::vector<host_status> read_ahead,
+              std::optional<folder_key> key)
       : fd_(std::move(fd)),
         names_(std::move(names)),
         parent_(std::move(parent)),
         clock_(clock),
         dots_left_(at_root ? 0 : 2),
+        key_(key),
         read_ahead_(std::move(read_ahead)),
         statuses_(std::move(statuses)) {}
 
@@ -118,7 +121,7 @@ class host_search final : public find_search {
     } else {
       std::optional<std::time_t> modified = dot ? names_->modified() : std::nullopt;
       if (!dot && parent_) modified = parent_->modified();
-      parent_.reset();
+      if (!dot) parent_.reset();  // kept past ".", which comes first
       int error = 0;
       if (!modified) {
         struct stat st;
@@ -336,8 +339,13 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
                                                status_reader::threads_for(names->size(), cpus_));
   };
   std::shared_ptr<const folder_table> names = cache_.find(host_path_at(at));
+  // A table read from this descriptor tells the folder's key; one kept from another may not.
+  bool read_here = ahead && ahead->names && ahead->names == names;
   // A folder read now has its statuses read while its 8.3 names are made.
-  if (!names) names = read_level(at, full, full ? names_read_hook(read_statuses) : nullptr);
+  if (!names) {
+    names = read_level(at, full, full ? names_read_hook(read_statuses) : nullptr);
+    read_here = true;
+  }
   if (!names) {
     open_error_ = find_error::access_denied;  // opened, but the host would not give its names
     return nullptr;
@@ -352,8 +360,9 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
   // ".." is the folder above, read already on the way down.
   std::shared_ptr<const folder_table> parent;
   if (at > 0) parent = cache_.find(host_path_at(at - 1));
+  const std::optional<folder_key> key = read_here ? names->key() : std::nullopt;
   return std::make_unique<host_search>(folder.fd, std::move(names), at == 0, std::move(parent),
-                                       clock_, std::move(statuses), std::move(read_ahead));
+                                       clock_, std::move(statuses), std::move(read_ahead), key);
 }
 
 void host_drive::read_ahead(std::string_view path, const read_plan& plan, std::string_view place) {
