@@ -29,13 +29,17 @@ void spin_pause() {
 }
 
 folder_read_ahead read_ahead(int parent, const std::string& name, bool with_status,
-                             std::vector<std::uint64_t>& buffer) {
+                             std::vector<std::uint64_t>& buffer,
+                             const std::shared_ptr<release_queue>& released) {
   folder_read_ahead got;
   unique_fd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) {
     if (errno != EACCES) return got;
     fd = unique_fd(::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid()) got.fd = std::make_shared<const unique_fd>(std::move(fd));
+    if (fd.valid()) {
+      got.fd =
+          release_queue::handed_back(released, std::make_shared<const unique_fd>(std::move(fd)));
+    }
     return got;
   }
   got.readable = true;
@@ -47,7 +51,8 @@ folder_read_ahead read_ahead(int parent, const std::string& name, bool with_stat
       got.statuses.push_back(read_host_status(fd.get(), names.host_c_str(i), names.type(i)));
     }
   }
-  got.fd = std::make_shared<const unique_fd>(std::move(fd));
+  got.fd = release_queue::handed_back(released, std::make_shared<const unique_fd>(std::move(fd)));
+  got.names = release_queue::handed_back(released, std::move(got.names));
   return got;
 }
 
@@ -73,6 +78,7 @@ folder_reader::~folder_reader() {
   }
   work_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+  released_->close();
 }
 
 bool folder_reader::add(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
@@ -137,44 +143,49 @@ std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
     });
     awaited_ = nullptr;
   }
-  folder_read_ahead got = std::move(asked.result);
+  // The request is let go once the lock is, so that the threads wait on it the less.
+  auto taken = requests_.extract(found);
   --kept_;
-  kept_names_ -= got.names ? got.names->size() : 0;
-  requests_.erase(found);
+  kept_names_ -= taken.mapped().result.names ? taken.mapped().result.names->size() : 0;
   const bool wake = idle_ > 0 && may_wake();
   lock.unlock();
   if (wake) work_.notify_all();
+  folder_read_ahead got = std::move(taken.mapped().result);
   if (!got.fd) return std::nullopt;
   return got;
 }
 
-void folder_reader::ask_below(const std::string& key, const folder_read_ahead& read,
-                              const read_plan& plan, const std::string& place) {
-  if (!read.names || !read.readable) return;
+std::vector<folder_reader::below> folder_reader::folders_below(const std::string& key,
+                                                               const folder_read_ahead& read,
+                                                               const read_plan& plan,
+                                                               const std::string& place) {
+  std::vector<below> found;
+  if (!read.names || !read.readable) return found;
   const folder_table& names = *read.names;
   const bool dot_folders = (plan.entered_mask & attr_hidden) != 0;
   // The folders the walk goes into, in the order it will: only what the directory read tells
   // for sure, a folder, and hidden by its dot.
-  std::vector<std::size_t> below;
+  std::vector<std::size_t> entered;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names.type(i) != DT_DIR || names.short_name_of(i).empty()) continue;
     if (names.host_name(i)[0] == '.' && !dot_folders) continue;
-    below.push_back(i);
+    entered.push_back(i);
   }
   if (plan.by_name) {
-    std::sort(below.begin(), below.end(), [&names](std::size_t a, std::size_t b) {
+    std::sort(entered.begin(), entered.end(), [&names](std::size_t a, std::size_t b) {
       return names.short_name_of(a) < names.short_name_of(b);
     });
   }
-  for (std::size_t index = 0; index < below.size(); ++index) {
-    const std::string_view name = names.host_name(below[index]);
-    std::string below_key = key;
-    below_key += '/';
-    below_key += name;
-    std::string below_place = place;
-    append_walk_place(below_place, index);
-    add(std::move(below_key), read.fd, std::string(name), plan, std::move(below_place));
+  found.reserve(entered.size());
+  for (std::size_t index = 0; index < entered.size(); ++index) {
+    const std::string_view name = names.host_name(entered[index]);
+    below folder{key, std::string(name), place};
+    folder.key += '/';
+    folder.key += name;
+    append_walk_place(folder.place, index);
+    found.push_back(std::move(folder));
   }
+  return found;
 }
 
 void folder_reader::work() {
@@ -196,27 +207,36 @@ void folder_reader::work() {
     }
     if (stop_) return;
     const auto first = asked_.begin();
-    const std::string key = first->second;
-    request& asked = requests_.at(key);
+    const auto at = requests_.find(first->second);
+    // The key stays while the request is being read: only take erases it, after this.
+    const std::string& key = at->first;
+    request& asked = at->second;
     asked_.erase(first);
     waiting_.store(asked_.size(), std::memory_order_relaxed);
     asked.at.store(request::stage::reading, std::memory_order_relaxed);
     ++kept_;
     const std::shared_ptr<const unique_fd> parent = std::move(asked.parent);
-    const std::string name = asked.name;
+    const std::string name = std::move(asked.name);
     const read_plan plan = asked.plan;
-    const std::string place = asked.place;
+    const std::string place = std::move(asked.place);
     lock.unlock();
     folder_read_ahead got =
-        read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer);
+        read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer, released_);
+    released_->release_all();
+    std::vector<below> folders = folders_below(key, got, plan, place);
     lock.lock();
-    // The request stays while it is being read: only take erases it, after this.
-    ask_below(key, got, plan, place);
+    for (below& folder : folders) {
+      add(std::move(folder.key), got.fd, std::move(folder.name), plan, std::move(folder.place));
+    }
     kept_names_ += got.names ? got.names->size() : 0;
     asked.result = std::move(got);
     asked.at.store(request::stage::read, std::memory_order_release);
-    if (awaited_ == &asked) read_.notify_one();
-    if (idle_ > 0 && may_wake()) work_.notify_one();
+    const bool awaited = awaited_ == &asked;
+    const bool wake = idle_ > 0 && may_wake();
+    lock.unlock();
+    if (awaited) read_.notify_one();
+    if (wake) work_.notify_one();
+    lock.lock();
   }
 }
 

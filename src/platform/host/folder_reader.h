@@ -17,6 +17,7 @@
 #include "platform/dos_files.h"
 #include "platform/host/folder_table.h"
 #include "platform/host/host_entry.h"
+#include "platform/host/release_queue.h"
 #include "platform/unique_fd.h"
 
 namespace vux {
@@ -74,9 +75,14 @@ class folder_reader {
   void work();
   bool may_start() const;
   bool may_wake() const;
-  // Asks for the folders below the one read under `key` that the walk will go into.
-  void ask_below(const std::string& key, const folder_read_ahead& read, const read_plan& plan,
-                 const std::string& place);
+  // The folders below the one read under `key` that the walk will go into, to be asked for.
+  struct below {
+    std::string key;
+    std::string name;
+    std::string place;
+  };
+  static std::vector<below> folders_below(const std::string& key, const folder_read_ahead& read,
+                                          const read_plan& plan, const std::string& place);
   // REQUIRES: the lock is held.
   bool add(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
            const read_plan& plan, std::string place);
@@ -93,6 +99,8 @@ class folder_reader {
   std::size_t kept_names_ = 0;           // the names of those read
   std::size_t most_kept_;
   bool stop_ = false;
+  // What the walk lets go of from the folders read: destroyed by these threads.
+  std::shared_ptr<release_queue> released_ = std::make_shared<release_queue>();
   std::vector<std::thread> threads_;
 };
 
