@@ -28,6 +28,18 @@ void spin_pause() {
 #endif
 }
 
+// The lock is held for a moment at a time, and is asked for by the walk once a folder and by
+// each thread twice: sleeping on it, and being woken, costs them all far more than waiting.
+constexpr int spins_for_the_lock = 2000;
+
+void lock_spinning(std::unique_lock<std::mutex>& lock) {
+  for (int turn = 0; turn < spins_for_the_lock; ++turn) {
+    if (lock.try_lock()) return;
+    spin_pause();
+  }
+  lock.lock();
+}
+
 folder_read_ahead read_ahead(int parent, const std::string& name, bool with_status,
                              std::vector<std::uint64_t>& buffer,
                              const std::shared_ptr<release_queue>& released) {
@@ -100,7 +112,8 @@ void folder_reader::ask(std::string key, std::shared_ptr<const unique_fd> parent
   if (threads_.empty()) return;
   bool wake = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    lock_spinning(lock);
     if (!add(std::move(key), std::move(parent), std::move(name), plan, std::move(place))) return;
     wake = idle_ > 0 && may_wake();
   }
@@ -118,7 +131,8 @@ bool folder_reader::may_wake() const {
 }
 
 std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  lock_spinning(lock);
   const auto found = requests_.find(std::string(key));
   if (found == requests_.end()) return std::nullopt;
   request& asked = found->second;
@@ -190,7 +204,8 @@ std::vector<folder_reader::below> folder_reader::folders_below(const std::string
 
 void folder_reader::work() {
   std::vector<std::uint64_t> buffer;
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  lock_spinning(lock);
   for (;;) {
     if (!stop_ && !may_start()) {
       lock.unlock();
@@ -198,7 +213,7 @@ void folder_reader::work() {
            ++turn) {
         spin_pause();
       }
-      lock.lock();
+      lock_spinning(lock);
     }
     if (!stop_ && !may_start()) {
       ++idle_;
@@ -224,7 +239,7 @@ void folder_reader::work() {
         read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer, released_);
     released_->release_all();
     std::vector<below> folders = folders_below(key, got, plan, place);
-    lock.lock();
+    lock_spinning(lock);
     for (below& folder : folders) {
       add(std::move(folder.key), got.fd, std::move(folder.name), plan, std::move(folder.place));
     }
@@ -236,7 +251,7 @@ void folder_reader::work() {
     lock.unlock();
     if (awaited) read_.notify_one();
     if (wake) work_.notify_one();
-    lock.lock();
+    lock_spinning(lock);
   }
 }
 
