@@ -161,12 +161,18 @@ std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
   auto taken = requests_.extract(found);
   --kept_;
   kept_names_ -= taken.mapped().result.names ? taken.mapped().result.names->size() : 0;
+  // One thread woken wakes the next, so that the walk's own thread wakes one.
   const bool wake = idle_ > 0 && may_wake();
   lock.unlock();
-  if (wake) work_.notify_all();
+  if (wake) work_.notify_one();
   folder_read_ahead got = std::move(taken.mapped().result);
   if (!got.fd) return std::nullopt;
   return got;
+}
+
+bool folder_reader::asks_below(const folder_table& names, std::size_t i, const read_plan& plan) {
+  if (names.type(i) != DT_DIR || names.short_name_of(i).empty()) return false;
+  return names.host_name(i)[0] != '.' || (plan.entered_mask & attr_hidden) != 0;
 }
 
 std::vector<folder_reader::below> folder_reader::folders_below(const std::string& key,
@@ -176,14 +182,10 @@ std::vector<folder_reader::below> folder_reader::folders_below(const std::string
   std::vector<below> found;
   if (!read.names || !read.readable) return found;
   const folder_table& names = *read.names;
-  const bool dot_folders = (plan.entered_mask & attr_hidden) != 0;
-  // The folders the walk goes into, in the order it will: only what the directory read tells
-  // for sure, a folder, and hidden by its dot.
+  // The folders the walk goes into, in the order it will.
   std::vector<std::size_t> entered;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names.type(i) != DT_DIR || names.short_name_of(i).empty()) continue;
-    if (names.host_name(i)[0] == '.' && !dot_folders) continue;
-    entered.push_back(i);
+    if (asks_below(names, i, plan)) entered.push_back(i);
   }
   if (plan.by_name) {
     std::sort(entered.begin(), entered.end(), [&names](std::size_t a, std::size_t b) {
@@ -234,7 +236,9 @@ void folder_reader::work() {
     const std::string name = std::move(asked.name);
     const read_plan plan = asked.plan;
     const std::string place = std::move(asked.place);
+    const bool more = idle_ > 0 && may_wake();
     lock.unlock();
+    if (more) work_.notify_one();
     folder_read_ahead got =
         read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer, released_);
     released_->release_all();
@@ -244,6 +248,7 @@ void folder_reader::work() {
       add(std::move(folder.key), got.fd, std::move(folder.name), plan, std::move(folder.place));
     }
     kept_names_ += got.names ? got.names->size() : 0;
+    got.plan = plan;
     asked.result = std::move(got);
     asked.at.store(request::stage::read, std::memory_order_release);
     const bool awaited = awaited_ == &asked;

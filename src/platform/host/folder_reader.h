@@ -28,6 +28,7 @@ struct folder_read_ahead {
   bool readable = false;                      // fd may be read, not only searched
   std::shared_ptr<const folder_table> names;  // null when it could not be read
   std::vector<host_status> statuses;          // one a name, when read; else empty
+  read_plan plan;                             // as asked; the folders below asked by it
 };
 
 /// Reads the folders a walk names ahead of it, on threads of its own, the first in the walk's
@@ -56,6 +57,10 @@ class folder_reader {
   /// asked or no thread has started on it (then it is asked no more), or when it could not be
   /// opened.
   std::optional<folder_read_ahead> take(std::string_view key);
+
+  /// Whether the folder `i` of `names`, read ahead by `plan`, had the folder below asked for
+  /// too: a folder the directory read tells for sure, hidden only by its dot where entered.
+  static bool asks_below(const folder_table& names, std::size_t i, const read_plan& plan);
 
   /// Folders with more entries than this have their statuses read when they are searched,
   /// on the status reader's threads, rather than ahead.

@@ -320,6 +320,10 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
       ++folder_reads_;
       cache_.add(host_path_at(at), ahead->names);
     }
+    if (ahead->readable) {
+      below_asked_ = ahead->names;
+      below_asked_plan_ = ahead->plan;
+    }
   }
   errno = 0;
   const level& folder = open_level(at);
@@ -378,6 +382,13 @@ void host_drive::read_ahead(std::string_view path, const read_plan& plan, std::s
   if (!names) return;  // only folders whose parent has been read are read ahead
   const std::optional<std::size_t> found = names->find(name);
   if (!found) return;
+  // The reader asked for it already when it read the folder above.
+  if (names == below_asked_ && plan.detail == below_asked_plan_.detail &&
+      plan.entered_mask == below_asked_plan_.entered_mask &&
+      plan.by_name == below_asked_plan_.by_name &&
+      folder_reader::asks_below(*names, *found, plan)) {
+    return;
+  }
   const level& parent = open_level(at);
   if (!parent.fd) return;
   if (!reader_) reader_ = std::make_unique<folder_reader>(std::min(cpus_, read_ahead_threads));

@@ -98,7 +98,10 @@ class host_drive final : public dos_drive {
   bool reading_ahead_ = false;  // folders come from the disk: the hints are taken
   find_error open_error_ = find_error::path_not_found;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them
-  std::unique_ptr<folder_reader> reader_;   // last: its threads read through the chain's fds
+  // The folder taken from the reader last, whose folders below it asked for, and how.
+  std::shared_ptr<const folder_table> below_asked_;
+  read_plan below_asked_plan_;
+  std::unique_ptr<folder_reader> reader_;  // last: its threads read through the chain's fds
 };
 
 }  // namespace vux
