@@ -4,11 +4,16 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <mutex>
+#include <new>
 #include <system_error>
+#include <tuple>
+#include <type_traits>
 
 namespace vux {
 namespace {
@@ -70,13 +75,30 @@ folder_read_ahead read_ahead(int parent, const std::string& name, bool with_stat
 
 }  // namespace
 
-folder_reader::folder_reader(unsigned threads) : most_kept_(folders_per_thread * threads) {
+std::size_t folder_reader::descriptors_to_keep() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur == RLIM_INFINITY) return std::numeric_limits<std::size_t>::max();
+  // The walk's chain, its output and the threads' own reads take some of the rest.
+  return static_cast<std::size_t>(limit.rlim_cur / 4);
+}
+
+folder_reader::folder_reader(unsigned threads)
+    : most_kept_(0), most_kept_for_descriptors_(std::max<std::size_t>(1, descriptors_to_keep())) {
+  grow(threads);
+}
+
+void folder_reader::grow(unsigned threads) {
   // Signals go to the thread that handles them and restores the terminal, never to these.
   sigset_t all, kept;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &kept);
   try {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    while (threads_.size() < threads) {
+      threads_.emplace_back([this] { work(); });
+      std::lock_guard<std::mutex> lock(mutex_);
+      most_kept_ = std::min(folders_per_thread * threads_.size(), most_kept_for_descriptors_);
+    }
   } catch (const std::system_error&) {
     // Fewer threads, or none: the walk reads what nobody else does.
   }
@@ -93,15 +115,51 @@ folder_reader::~folder_reader() {
   released_->close();
 }
 
+template <class Node>
+void folder_reader::spare(Node node) {
+  if (!node) return;
+  try {
+    if constexpr (std::is_same_v<Node, decltype(spare_requests_)::value_type>) {
+      spare_requests_.push_back(std::move(node));
+    } else {
+      spare_places_.push_back(std::move(node));
+    }
+  } catch (const std::bad_alloc&) {
+    // Let go, then.
+  }
+}
+
 bool folder_reader::add(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
                         const read_plan& plan, std::string place) {
-  const auto [at, added] = requests_.try_emplace(std::move(key));
-  if (!added) return false;
+  // Nodes of requests taken are used again: freeing on one thread what another allocated costs
+  // a wait for that one's heap.
+  std::unordered_map<std::string, request>::iterator at;
+  if (spare_requests_.empty()) {
+    bool added = false;
+    std::tie(at, added) = requests_.try_emplace(std::move(key));
+    if (!added) return false;
+  } else {
+    if (requests_.contains(key)) return false;
+    auto node = std::move(spare_requests_.back());
+    spare_requests_.pop_back();
+    node.key() = std::move(key);
+    at = requests_.insert(std::move(node)).position;
+  }
   request& asked = at->second;
   asked.parent = std::move(parent);
   asked.name = std::move(name);
   asked.plan = plan;
-  asked_.emplace(place, at->first);
+  asked.at.store(request::stage::asked, std::memory_order_relaxed);
+  asked.result = {};
+  if (spare_places_.empty()) {
+    asked_.emplace(place, at->first);
+  } else {
+    auto node = std::move(spare_places_.back());
+    spare_places_.pop_back();
+    node.value().first = place;
+    node.value().second = at->first;
+    asked_.insert(std::move(node));
+  }
   asked.place = std::move(place);
   waiting_.store(asked_.size(), std::memory_order_relaxed);
   return true;
@@ -138,9 +196,9 @@ std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
   request& asked = found->second;
   if (asked.at.load(std::memory_order_relaxed) == request::stage::asked) {
     // Read as quickly by the walk itself as waited for.
-    asked_.erase({asked.place, found->first});
+    spare(asked_.extract({asked.place, found->first}));
     waiting_.store(asked_.size(), std::memory_order_relaxed);
-    requests_.erase(found);
+    spare(requests_.extract(found));
     return std::nullopt;
   }
   if (asked.at.load(std::memory_order_relaxed) != request::stage::read) {
@@ -157,15 +215,15 @@ std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
     });
     awaited_ = nullptr;
   }
-  // The request is let go once the lock is, so that the threads wait on it the less.
   auto taken = requests_.extract(found);
+  folder_read_ahead got = std::move(taken.mapped().result);
+  spare(std::move(taken));
   --kept_;
-  kept_names_ -= taken.mapped().result.names ? taken.mapped().result.names->size() : 0;
+  kept_names_ -= got.names ? got.names->size() : 0;
   // One thread woken wakes the next, so that the walk's own thread wakes one.
   const bool wake = idle_ > 0 && may_wake();
   lock.unlock();
   if (wake) work_.notify_one();
-  folder_read_ahead got = std::move(taken.mapped().result);
   if (!got.fd) return std::nullopt;
   return got;
 }
@@ -175,12 +233,10 @@ bool folder_reader::asks_below(const folder_table& names, std::size_t i, const r
   return names.host_name(i)[0] != '.' || (plan.entered_mask & attr_hidden) != 0;
 }
 
-std::vector<folder_reader::below> folder_reader::folders_below(const std::string& key,
-                                                               const folder_read_ahead& read,
-                                                               const read_plan& plan,
-                                                               const std::string& place) {
-  std::vector<below> found;
-  if (!read.names || !read.readable) return found;
+void folder_reader::folders_below(const std::string& key, const folder_read_ahead& read,
+                                  const read_plan& plan, const std::string& place,
+                                  std::vector<below>& found) {
+  if (!read.names || !read.readable) return;
   const folder_table& names = *read.names;
   // The folders the walk goes into, in the order it will.
   std::vector<std::size_t> entered;
@@ -201,11 +257,11 @@ std::vector<folder_reader::below> folder_reader::folders_below(const std::string
     append_walk_place(folder.place, index);
     found.push_back(std::move(folder));
   }
-  return found;
 }
 
 void folder_reader::work() {
   std::vector<std::uint64_t> buffer;
+  std::vector<below> folders;
   std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
   lock_spinning(lock);
   for (;;) {
@@ -228,35 +284,46 @@ void folder_reader::work() {
     // The key stays while the request is being read: only take erases it, after this.
     const std::string& key = at->first;
     request& asked = at->second;
-    asked_.erase(first);
+    spare(asked_.extract(first));
     waiting_.store(asked_.size(), std::memory_order_relaxed);
     asked.at.store(request::stage::reading, std::memory_order_relaxed);
     ++kept_;
-    const std::shared_ptr<const unique_fd> parent = std::move(asked.parent);
-    const std::string name = std::move(asked.name);
     const read_plan plan = asked.plan;
-    const std::string place = std::move(asked.place);
-    const bool more = idle_ > 0 && may_wake();
-    lock.unlock();
-    if (more) work_.notify_one();
-    folder_read_ahead got =
-        read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer, released_);
-    released_->release_all();
-    std::vector<below> folders = folders_below(key, got, plan, place);
+    folder_read_ahead got;
+    {
+      const std::shared_ptr<const unique_fd> parent = std::move(asked.parent);
+      const std::string name = std::move(asked.name);
+      const std::string place = std::move(asked.place);
+      const bool more = idle_ > 0 && may_wake();
+      lock.unlock();
+      if (more) work_.notify_one();
+      const auto started = std::chrono::steady_clock::now();
+      got = read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer, released_);
+      reads_.fetch_add(1, std::memory_order_relaxed);
+      if (std::chrono::steady_clock::now() - started > slow_read) {
+        slow_reads_.fetch_add(1, std::memory_order_relaxed);
+      }
+      released_->release_all();
+      folders_below(key, got, plan, place, folders);
+    }
     lock_spinning(lock);
     for (below& folder : folders) {
       add(std::move(folder.key), got.fd, std::move(folder.name), plan, std::move(folder.place));
     }
+    folders.clear();
     kept_names_ += got.names ? got.names->size() : 0;
     got.plan = plan;
     asked.result = std::move(got);
     asked.at.store(request::stage::read, std::memory_order_release);
+    // The lock is kept for the next folder unless someone is to be woken.
     const bool awaited = awaited_ == &asked;
     const bool wake = idle_ > 0 && may_wake();
-    lock.unlock();
-    if (awaited) read_.notify_one();
-    if (wake) work_.notify_one();
-    lock_spinning(lock);
+    if (awaited || wake) {
+      lock.unlock();
+      if (awaited) read_.notify_one();
+      if (wake) work_.notify_one();
+      lock_spinning(lock);
+    }
   }
 }
 
