@@ -243,5 +243,34 @@ TEST(tree_program, a_tree_deeper_than_the_open_file_limit_is_walked_whole) {
   EXPECT_EQ(lines(out.begin() + 1, out.end()), expected);
 }
 
+// Folders read ahead stay open until the walk takes them: however many a folder holds, they
+// take no more of a low limit of open files than the walk leaves itself, listed or not.
+TEST(tree_program, many_folders_under_a_low_open_file_limit_are_walked_whole) {
+  temp_folder root;
+  for (int i = 0; i < 300; ++i) root.make_file("F" + std::to_string(i) + "/file.txt", "x");
+  struct walk {
+    std::vector<std::string> args;
+    std::string line_of_a_folder;
+    std::size_t folders;
+  };
+  for (const walk& w :
+       {walk{{"-t", "\\"}, "\\F", 300}, walk{{"-r", "-l1000000", "\\"}, "Directory of", 301}}) {
+    SCOPED_TRACE(w.args[0]);
+    program_result result;
+    {
+      const open_file_limit limit(128);
+      result = run_vux_program(call_on_drive_c(root.path(), w.args));
+    }
+    EXPECT_EQ(result.exit_code, 0);
+    const lines out = output_lines(result.output);
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(out.begin(), out.end(),
+                                                     [&w](const std::string& line) {
+                                                       return line.find(w.line_of_a_folder) !=
+                                                              std::string::npos;
+                                                     })),
+              w.folders);
+  }
+}
+
 }  // namespace
 }  // namespace vux

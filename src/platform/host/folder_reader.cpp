@@ -4,11 +4,16 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <mutex>
+#include <new>
 #include <system_error>
+#include <tuple>
+#include <type_traits>
 
 namespace vux {
 namespace {
@@ -28,14 +33,30 @@ void spin_pause() {
 #endif
 }
 
+// The lock is held for a moment at a time, and is asked for by the walk once a folder and by
+// each thread twice: sleeping on it, and being woken, costs them all far more than waiting.
+constexpr int spins_for_the_lock = 2000;
+
+void lock_spinning(std::unique_lock<std::mutex>& lock) {
+  for (int turn = 0; turn < spins_for_the_lock; ++turn) {
+    if (lock.try_lock()) return;
+    spin_pause();
+  }
+  lock.lock();
+}
+
 folder_read_ahead read_ahead(int parent, const std::string& name, bool with_status,
-                             std::vector<std::uint64_t>& buffer) {
+                             std::vector<std::uint64_t>& buffer,
+                             const std::shared_ptr<release_queue>& released) {
   folder_read_ahead got;
   unique_fd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) {
     if (errno != EACCES) return got;
     fd = unique_fd(::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid()) got.fd = std::make_shared<const unique_fd>(std::move(fd));
+    if (fd.valid()) {
+      got.fd =
+          release_queue::handed_back(released, std::make_shared<const unique_fd>(std::move(fd)));
+    }
     return got;
   }
   got.readable = true;
@@ -47,19 +68,37 @@ folder_read_ahead read_ahead(int parent, const std::string& name, bool with_stat
       got.statuses.push_back(read_host_status(fd.get(), names.host_c_str(i), names.type(i)));
     }
   }
-  got.fd = std::make_shared<const unique_fd>(std::move(fd));
+  got.fd = release_queue::handed_back(released, std::make_shared<const unique_fd>(std::move(fd)));
+  got.names = release_queue::handed_back(released, std::move(got.names));
   return got;
 }
 
 }  // namespace
 
-folder_reader::folder_reader(unsigned threads) : most_kept_(folders_per_thread * threads) {
+std::size_t folder_reader::descriptors_to_keep() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur == RLIM_INFINITY) return std::numeric_limits<std::size_t>::max();
+  // The walk's chain, its output and the threads' own reads take some of the rest.
+  return static_cast<std::size_t>(limit.rlim_cur / 4);
+}
+
+folder_reader::folder_reader(unsigned threads)
+    : most_kept_(0), most_kept_for_descriptors_(std::max<std::size_t>(1, descriptors_to_keep())) {
+  grow(threads);
+}
+
+void folder_reader::grow(unsigned threads) {
   // Signals go to the thread that handles them and restores the terminal, never to these.
   sigset_t all, kept;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &kept);
   try {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    while (threads_.size() < threads) {
+      threads_.emplace_back([this] { work(); });
+      std::lock_guard<std::mutex> lock(mutex_);
+      most_kept_ = std::min(folders_per_thread * threads_.size(), most_kept_for_descriptors_);
+    }
   } catch (const std::system_error&) {
     // Fewer threads, or none: the walk reads what nobody else does.
   }
@@ -73,17 +112,54 @@ folder_reader::~folder_reader() {
   }
   work_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+  released_->close();
+}
+
+template <class Node>
+void folder_reader::spare(Node node) {
+  if (!node) return;
+  try {
+    if constexpr (std::is_same_v<Node, decltype(spare_requests_)::value_type>) {
+      spare_requests_.push_back(std::move(node));
+    } else {
+      spare_places_.push_back(std::move(node));
+    }
+  } catch (const std::bad_alloc&) {
+    // Let go, then.
+  }
 }
 
 bool folder_reader::add(std::string key, std::shared_ptr<const unique_fd> parent, std::string name,
                         const read_plan& plan, std::string place) {
-  const auto [at, added] = requests_.try_emplace(std::move(key));
-  if (!added) return false;
+  // Nodes of requests taken are used again: freeing on one thread what another allocated costs
+  // a wait for that one's heap.
+  std::unordered_map<std::string, request>::iterator at;
+  if (spare_requests_.empty()) {
+    bool added = false;
+    std::tie(at, added) = requests_.try_emplace(std::move(key));
+    if (!added) return false;
+  } else {
+    if (requests_.contains(key)) return false;
+    auto node = std::move(spare_requests_.back());
+    spare_requests_.pop_back();
+    node.key() = std::move(key);
+    at = requests_.insert(std::move(node)).position;
+  }
   request& asked = at->second;
   asked.parent = std::move(parent);
   asked.name = std::move(name);
   asked.plan = plan;
-  asked_.emplace(place, at->first);
+  asked.at.store(request::stage::asked, std::memory_order_relaxed);
+  asked.result = {};
+  if (spare_places_.empty()) {
+    asked_.emplace(place, at->first);
+  } else {
+    auto node = std::move(spare_places_.back());
+    spare_places_.pop_back();
+    node.value().first = place;
+    node.value().second = at->first;
+    asked_.insert(std::move(node));
+  }
   asked.place = std::move(place);
   waiting_.store(asked_.size(), std::memory_order_relaxed);
   return true;
@@ -94,7 +170,8 @@ void folder_reader::ask(std::string key, std::shared_ptr<const unique_fd> parent
   if (threads_.empty()) return;
   bool wake = false;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    lock_spinning(lock);
     if (!add(std::move(key), std::move(parent), std::move(name), plan, std::move(place))) return;
     wake = idle_ > 0 && may_wake();
   }
@@ -112,15 +189,16 @@ bool folder_reader::may_wake() const {
 }
 
 std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  lock_spinning(lock);
   const auto found = requests_.find(std::string(key));
   if (found == requests_.end()) return std::nullopt;
   request& asked = found->second;
   if (asked.at.load(std::memory_order_relaxed) == request::stage::asked) {
     // Read as quickly by the walk itself as waited for.
-    asked_.erase({asked.place, found->first});
+    spare(asked_.extract({asked.place, found->first}));
     waiting_.store(asked_.size(), std::memory_order_relaxed);
-    requests_.erase(found);
+    spare(requests_.extract(found));
     return std::nullopt;
   }
   if (asked.at.load(std::memory_order_relaxed) != request::stage::read) {
@@ -137,49 +215,55 @@ std::optional<folder_read_ahead> folder_reader::take(std::string_view key) {
     });
     awaited_ = nullptr;
   }
-  folder_read_ahead got = std::move(asked.result);
+  auto taken = requests_.extract(found);
+  folder_read_ahead got = std::move(taken.mapped().result);
+  spare(std::move(taken));
   --kept_;
   kept_names_ -= got.names ? got.names->size() : 0;
-  requests_.erase(found);
+  // One thread woken wakes the next, so that the walk's own thread wakes one.
   const bool wake = idle_ > 0 && may_wake();
   lock.unlock();
-  if (wake) work_.notify_all();
+  if (wake) work_.notify_one();
   if (!got.fd) return std::nullopt;
   return got;
 }
 
-void folder_reader::ask_below(const std::string& key, const folder_read_ahead& read,
-                              const read_plan& plan, const std::string& place) {
+bool folder_reader::asks_below(const folder_table& names, std::size_t i, const read_plan& plan) {
+  if (names.type(i) != DT_DIR || names.short_name_of(i).empty()) return false;
+  return names.host_name(i)[0] != '.' || (plan.entered_mask & attr_hidden) != 0;
+}
+
+void folder_reader::folders_below(const std::string& key, const folder_read_ahead& read,
+                                  const read_plan& plan, const std::string& place,
+                                  std::vector<below>& found) {
   if (!read.names || !read.readable) return;
   const folder_table& names = *read.names;
-  const bool dot_folders = (plan.entered_mask & attr_hidden) != 0;
-  // The folders the walk goes into, in the order it will: only what the directory read tells
-  // for sure, a folder, and hidden by its dot.
-  std::vector<std::size_t> below;
+  // The folders the walk goes into, in the order it will.
+  std::vector<std::size_t> entered;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names.type(i) != DT_DIR || names.short_name_of(i).empty()) continue;
-    if (names.host_name(i)[0] == '.' && !dot_folders) continue;
-    below.push_back(i);
+    if (asks_below(names, i, plan)) entered.push_back(i);
   }
   if (plan.by_name) {
-    std::sort(below.begin(), below.end(), [&names](std::size_t a, std::size_t b) {
+    std::sort(entered.begin(), entered.end(), [&names](std::size_t a, std::size_t b) {
       return names.short_name_of(a) < names.short_name_of(b);
     });
   }
-  for (std::size_t index = 0; index < below.size(); ++index) {
-    const std::string_view name = names.host_name(below[index]);
-    std::string below_key = key;
-    below_key += '/';
-    below_key += name;
-    std::string below_place = place;
-    append_walk_place(below_place, index);
-    add(std::move(below_key), read.fd, std::string(name), plan, std::move(below_place));
+  found.reserve(entered.size());
+  for (std::size_t index = 0; index < entered.size(); ++index) {
+    const std::string_view name = names.host_name(entered[index]);
+    below folder{key, std::string(name), place};
+    folder.key += '/';
+    folder.key += name;
+    append_walk_place(folder.place, index);
+    found.push_back(std::move(folder));
   }
 }
 
 void folder_reader::work() {
   std::vector<std::uint64_t> buffer;
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::vector<below> folders;
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  lock_spinning(lock);
   for (;;) {
     if (!stop_ && !may_start()) {
       lock.unlock();
@@ -187,7 +271,7 @@ void folder_reader::work() {
            ++turn) {
         spin_pause();
       }
-      lock.lock();
+      lock_spinning(lock);
     }
     if (!stop_ && !may_start()) {
       ++idle_;
@@ -196,27 +280,50 @@ void folder_reader::work() {
     }
     if (stop_) return;
     const auto first = asked_.begin();
-    const std::string key = first->second;
-    request& asked = requests_.at(key);
-    asked_.erase(first);
+    const auto at = requests_.find(first->second);
+    // The key stays while the request is being read: only take erases it, after this.
+    const std::string& key = at->first;
+    request& asked = at->second;
+    spare(asked_.extract(first));
     waiting_.store(asked_.size(), std::memory_order_relaxed);
     asked.at.store(request::stage::reading, std::memory_order_relaxed);
     ++kept_;
-    const std::shared_ptr<const unique_fd> parent = std::move(asked.parent);
-    const std::string name = asked.name;
     const read_plan plan = asked.plan;
-    const std::string place = asked.place;
-    lock.unlock();
-    folder_read_ahead got =
-        read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer);
-    lock.lock();
-    // The request stays while it is being read: only take erases it, after this.
-    ask_below(key, got, plan, place);
+    folder_read_ahead got;
+    {
+      const std::shared_ptr<const unique_fd> parent = std::move(asked.parent);
+      const std::string name = std::move(asked.name);
+      const std::string place = std::move(asked.place);
+      const bool more = idle_ > 0 && may_wake();
+      lock.unlock();
+      if (more) work_.notify_one();
+      const auto started = std::chrono::steady_clock::now();
+      got = read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer, released_);
+      reads_.fetch_add(1, std::memory_order_relaxed);
+      if (std::chrono::steady_clock::now() - started > slow_read) {
+        slow_reads_.fetch_add(1, std::memory_order_relaxed);
+      }
+      released_->release_all();
+      folders_below(key, got, plan, place, folders);
+    }
+    lock_spinning(lock);
+    for (below& folder : folders) {
+      add(std::move(folder.key), got.fd, std::move(folder.name), plan, std::move(folder.place));
+    }
+    folders.clear();
     kept_names_ += got.names ? got.names->size() : 0;
+    got.plan = plan;
     asked.result = std::move(got);
     asked.at.store(request::stage::read, std::memory_order_release);
-    if (awaited_ == &asked) read_.notify_one();
-    if (idle_ > 0 && may_wake()) work_.notify_one();
+    // The lock is kept for the next folder unless someone is to be woken.
+    const bool awaited = awaited_ == &asked;
+    const bool wake = idle_ > 0 && may_wake();
+    if (awaited || wake) {
+      lock.unlock();
+      if (awaited) read_.notify_one();
+      if (wake) work_.notify_one();
+      lock_spinning(lock);
+    }
   }
 }
 

@@ -17,8 +17,9 @@ folder_table::folder_table(name_list names, std::vector<unsigned char> types,
 }
 
 folder_table::folder_table(name_list names, std::vector<unsigned char> types,
-                           std::optional<std::time_t> modified, without_short_names)
-    : names_(std::move(names)), types_(std::move(types)), modified_(modified) {}
+                           std::optional<std::time_t> modified, without_short_names,
+                           std::optional<folder_key> key)
+    : names_(std::move(names)), types_(std::move(types)), modified_(modified), key_(key) {}
 
 void folder_table::make_short_names() { shorts_ = assign_short_names(names_); }
 
@@ -110,13 +111,17 @@ std::shared_ptr<const folder_table> read_folder(int fd, std::vector<std::uint64_
     types.shrink_to_fit();
   }
   std::optional<std::time_t> modified;
+  std::optional<folder_key> key;
   if (with_status) {
     struct stat st {};  // stays zero, and so dated 1980, when it cannot be read
-    ::fstat(fd, &st);
+    if (::fstat(fd, &st) == 0) {
+      key =
+          folder_key{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    }
     modified = st.st_mtime;
   }
   auto table = std::make_shared<folder_table>(std::move(names), std::move(types), modified,
-                                              folder_table::without_short_names{});
+                                              folder_table::without_short_names{}, key);
   if (names_read) names_read(table);
   table->make_short_names();
   return table;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/name_list.h"
 #include "platform/short_names.h"
 
@@ -24,11 +25,14 @@ class folder_table {
   // The same, the 8.3 names left to make_short_names.
   struct without_short_names {};
   folder_table(name_list names, std::vector<unsigned char> types,
-               std::optional<std::time_t> modified, without_short_names);
+               std::optional<std::time_t> modified, without_short_names,
+               std::optional<folder_key> key = std::nullopt);
   void make_short_names();
 
   /// When the folder itself was last changed, as it was when read; nothing when not read.
   std::optional<std::time_t> modified() const { return modified_; }
+  /// The folder's device and node, read with its date; nothing when that was not read.
+  std::optional<folder_key> key() const { return key_; }
 
   std::size_t size() const { return names_.size(); }
   std::string_view host_name(std::size_t i) const { return names_[i]; }
@@ -51,6 +55,7 @@ class folder_table {
   std::vector<unsigned char> types_;
   std::vector<short_name> shorts_;
   std::optional<std::time_t> modified_;
+  std::optional<folder_key> key_;
   // Sorted indices, built on the first lookup: most folders are only listed.
   mutable std::vector<std::uint32_t> by_short_;
   mutable std::vector<std::uint32_t> by_folded_;

@@ -27,28 +27,35 @@ constexpr std::size_t cached_names = 1 << 20;
 constexpr walk_bounds remembered{1 << 16};
 // The deepest folders of the chain stay open: a walk goes on to a child or a sibling.
 constexpr std::size_t open_levels = 8;
-// Threads that read folders ahead of a walk.
-constexpr unsigned read_ahead_threads = 8;
-// A folder whose names take this long to read came from the disk, not from the page cache.
-// Where a walk of names alone finds its folders in the cache, reading them on threads costs
-// more in handing them over than it saves; where they come from the disk, the threads keep
-// several reads waiting on it at once. So such a walk's folders are read ahead once a few of
-// those read come from the disk, and a quarter of them at least.
-constexpr std::chrono::microseconds slow_read{40};
-constexpr int slow_reads_to_read_ahead = 8;
+// Threads that read folders ahead of a walk. Where the folders come from the page cache, a few
+// outrun the walk, and more only wait for each other's hold of the reader's lock; where they
+// come from the disk, more keep more reads waiting on it at once. The folders are taken to come
+// from the disk once a few of those read took long, and a quarter of them at least.
+constexpr unsigned threads_from_disk = 8;
+constexpr unsigned threads_from_cache = 3;
+constexpr unsigned threads_from_cache_with_statuses = 4;
+constexpr std::size_t slow_reads_from_disk = 8;
+constexpr std::size_t few_descriptors = 32;
+
+bool from_disk(std::size_t slow_reads, std::size_t reads) {
+  return slow_reads >= slow_reads_from_disk && 4 * slow_reads >= reads;
+}
 
 class host_search final : public find_search {
  public:
   // `parent` is the folder above, where it is known already; none at the root. `statuses`
   // reads the status of the entries of `names` ahead; none for a search of kinds alone.
+  // `key` is the folder's, where it was read with `names` from `fd`.
   host_search(std::shared_ptr<const unique_fd> fd, std::shared_ptr<const folder_table> names,
               bool at_root, std::shared_ptr<const folder_table> parent, local_clock& clock,
-              std::unique_ptr<status_reader> statuses, std::vector<host_status> read_ahead = {})
+              std::unique_ptr<status_reader> statuses, std::vector<host_status> read_ahead,
+              std::optional<folder_key> key)
       : fd_(std::move(fd)),
         names_(std::move(names)),
         parent_(std::move(parent)),
         clock_(clock),
         dots_left_(at_root ? 0 : 2),
+        key_(key),
         read_ahead_(std::move(read_ahead)),
         statuses_(std::move(statuses)) {}
 
@@ -118,7 +125,7 @@ class host_search final : public find_search {
     } else {
       std::optional<std::time_t> modified = dot ? names_->modified() : std::nullopt;
       if (!dot && parent_) modified = parent_->modified();
-      parent_.reset();
+      if (!dot) parent_.reset();  // kept past ".", which comes first
       int error = 0;
       if (!modified) {
         struct stat st;
@@ -272,9 +279,9 @@ std::shared_ptr<const folder_table> host_drive::read_into_cache(int fd, std::str
   std::shared_ptr<const folder_table> names =
       read_folder(fd, read_buffer_, with_status, names_read);
   ++folder_reads_;
-  if (!reading_ahead_ && std::chrono::steady_clock::now() - started > slow_read) {
+  if (!from_disk_ && std::chrono::steady_clock::now() - started > folder_reader::slow_read) {
     ++slow_reads_;
-    reading_ahead_ = slow_reads_ >= slow_reads_to_read_ahead && 4 * slow_reads_ >= folder_reads_;
+    from_disk_ = from_disk(slow_reads_, static_cast<std::size_t>(folder_reads_));
   }
   if (names) cache_.add(host_path, names);
   return names;
@@ -317,6 +324,10 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
       ++folder_reads_;
       cache_.add(host_path_at(at), ahead->names);
     }
+    if (ahead->readable) {
+      below_asked_ = ahead->names;
+      below_asked_plan_ = ahead->plan;
+    }
   }
   errno = 0;
   const level& folder = open_level(at);
@@ -336,8 +347,13 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
                                                status_reader::threads_for(names->size(), cpus_));
   };
   std::shared_ptr<const folder_table> names = cache_.find(host_path_at(at));
+  // A table read from this descriptor tells the folder's key; one kept from another may not.
+  bool read_here = ahead && ahead->names && ahead->names == names;
   // A folder read now has its statuses read while its 8.3 names are made.
-  if (!names) names = read_level(at, full, full ? names_read_hook(read_statuses) : nullptr);
+  if (!names) {
+    names = read_level(at, full, full ? names_read_hook(read_statuses) : nullptr);
+    read_here = true;
+  }
   if (!names) {
     open_error_ = find_error::access_denied;  // opened, but the host would not give its names
     return nullptr;
@@ -352,14 +368,13 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
   // ".." is the folder above, read already on the way down.
   std::shared_ptr<const folder_table> parent;
   if (at > 0) parent = cache_.find(host_path_at(at - 1));
+  const std::optional<folder_key> key = read_here ? names->key() : std::nullopt;
   return std::make_unique<host_search>(folder.fd, std::move(names), at == 0, std::move(parent),
-                                       clock_, std::move(statuses), std::move(read_ahead));
+                                       clock_, std::move(statuses), std::move(read_ahead), key);
 }
 
 void host_drive::read_ahead(std::string_view path, const read_plan& plan, std::string_view place) {
-  // A walk that reads each entry's status has work enough in each folder for the threads;
-  // one of names alone has, where they come from the disk.
-  if (cpus_ <= 1 || (!reading_ahead_ && plan.detail != find_detail::full)) return;
+  if (cpus_ <= 1) return;
   const std::size_t cut = path.rfind('\\');
   const std::string_view parent_path = cut == std::string_view::npos ? "" : path.substr(0, cut);
   const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
@@ -369,9 +384,30 @@ void host_drive::read_ahead(std::string_view path, const read_plan& plan, std::s
   if (!names) return;  // only folders whose parent has been read are read ahead
   const std::optional<std::size_t> found = names->find(name);
   if (!found) return;
+  // The reader asked for it already when it read the folder above.
+  if (names == below_asked_ && plan.detail == below_asked_plan_.detail &&
+      plan.entered_mask == below_asked_plan_.entered_mask &&
+      plan.by_name == below_asked_plan_.by_name &&
+      folder_reader::asks_below(*names, *found, plan)) {
+    return;
+  }
   const level& parent = open_level(at);
   if (!parent.fd) return;
-  if (!reader_) reader_ = std::make_unique<folder_reader>(std::min(cpus_, read_ahead_threads));
+  if (reader_ && !from_disk_) from_disk_ = from_disk(reader_->slow_reads(), reader_->reads());
+  // From the cache, the walk's own thread keeps a processor of its own.
+  const unsigned threads = from_disk_ ? std::min(cpus_, threads_from_disk)
+                                      : std::min(cpus_ - 1, plan.detail == find_detail::full
+                                                                ? threads_from_cache_with_statuses
+                                                                : threads_from_cache);
+  // There one thread beside it reads a folder of names alone no quicker than the walk would.
+  if (!from_disk_ && plan.detail != find_detail::full && threads < 2) return;
+  if (!reader_) {
+    // A process that may open few files keeps them for the walk.
+    if (folder_reader::descriptors_to_keep() < few_descriptors) return;
+    reader_ = std::make_unique<folder_reader>(threads);
+  } else if (from_disk_) {
+    reader_->grow(threads);
+  }
   std::string key(host_path_at(at));
   if (!key.empty()) key += '/';
   key += names->host_name(*found);

@@ -33,9 +33,8 @@ class host_drive final : public dos_drive {
   std::optional<disk_space> free_space(std::span<const std::string> folders) override;
   const std::string* host_root() const override { return &root_; }
 
-  /// Reads the folder ahead on threads of the drive's own, when its parent has been read: for
-  /// a walk that reads each entry's status, always; for one of names alone, once the folders
-  /// read so far come from the disk rather than from the page cache.
+  /// Reads the folder ahead on threads of the drive's own, when its parent has been read: on
+  /// a few while the folders come from the page cache, on more once they come from the disk.
   void read_ahead(std::string_view path, const read_plan& plan, std::string_view place) override;
 
   /// The 8.3 names of the folders `host_folders` (host names, one a level) below the root.
@@ -45,8 +44,8 @@ class host_drive final : public dos_drive {
 
   const std::string& root() const { return root_; }
 
-  /// Takes every hint from now on, wherever the folders come from.
-  void read_ahead_always() { reading_ahead_ = true; }
+  /// Reads ahead from now on as for folders that come from the disk.
+  void read_ahead_always() { from_disk_ = true; }
 
   /// How many folders have been read so far.
   int folder_reads() const { return folder_reads_; }
@@ -94,11 +93,14 @@ class host_drive final : public dos_drive {
   walk walk_;
   std::string host_path_;  // of the chain's deepest folder, host names joined by "/"
   int folder_reads_ = 0;
-  int slow_reads_ = 0;          // of the folders read, those that came from the disk
-  bool reading_ahead_ = false;  // folders come from the disk: the hints are taken
+  std::size_t slow_reads_ = 0;  // of the folders read here, those that came from the disk
+  bool from_disk_ = false;      // folders come from the disk: read ahead on more threads
   find_error open_error_ = find_error::path_not_found;
   std::vector<std::uint64_t> read_buffer_;  // for the directory reads, kept between them
-  std::unique_ptr<folder_reader> reader_;   // last: its threads read through the chain's fds
+  // The folder taken from the reader last, whose folders below it asked for, and how.
+  std::shared_ptr<const folder_table> below_asked_;
+  read_plan below_asked_plan_;
+  std::unique_ptr<folder_reader> reader_;  // last: its threads read through the chain's fds
 };
 
 }  // namespace vux
