@@ -45,9 +45,13 @@ void lock_spinning(std::unique_lock<std::mutex>& lock) {
   lock.lock();
 }
 
+// `names_took` is told how long the folder took to open and its names to read: its statuses,
+// read from the inodes after, say nothing of whether it came from the disk.
 folder_read_ahead read_ahead(int parent, const std::string& name, bool with_status,
                              std::vector<std::uint64_t>& buffer,
-                             const std::shared_ptr<release_queue>& released) {
+                             const std::shared_ptr<release_queue>& released,
+                             std::chrono::steady_clock::duration& names_took) {
+  const auto started = std::chrono::steady_clock::now();
   folder_read_ahead got;
   unique_fd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) {
@@ -61,6 +65,7 @@ folder_read_ahead read_ahead(int parent, const std::string& name, bool with_stat
   }
   got.readable = true;
   got.names = read_folder(fd.get(), buffer, with_status);
+  names_took = std::chrono::steady_clock::now() - started;
   if (got.names && with_status && got.names->size() <= folder_reader::most_statuses_ahead) {
     const folder_table& names = *got.names;
     got.statuses.reserve(names.size());
@@ -89,6 +94,7 @@ folder_reader::folder_reader(unsigned threads)
 }
 
 void folder_reader::grow(unsigned threads) {
+  if (threads_.size() >= threads) return;
   // Signals go to the thread that handles them and restores the terminal, never to these.
   sigset_t all, kept;
   sigfillset(&all);
@@ -297,10 +303,11 @@ void folder_reader::work() {
       const bool more = idle_ > 0 && may_wake();
       lock.unlock();
       if (more) work_.notify_one();
-      const auto started = std::chrono::steady_clock::now();
-      got = read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer, released_);
+      std::chrono::steady_clock::duration names_took{};
+      got = read_ahead(parent->get(), name, plan.detail == find_detail::full, buffer, released_,
+                       names_took);
       reads_.fetch_add(1, std::memory_order_relaxed);
-      if (std::chrono::steady_clock::now() - started > slow_read) {
+      if (names_took > slow_read) {
         slow_reads_.fetch_add(1, std::memory_order_relaxed);
       }
       released_->release_all();

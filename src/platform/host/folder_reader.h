@@ -70,7 +70,7 @@ class folder_reader {
   /// Reads on `threads` threads from now on, where that is more than so far.
   void grow(unsigned threads);
 
-  /// Folders read so far, and of those the ones whose reads took longer than `slow_read`.
+  /// Folders read so far, and of those the ones whose names took over `slow_read` to read.
   std::size_t reads() const { return reads_.load(std::memory_order_relaxed); }
   std::size_t slow_reads() const { return slow_reads_.load(std::memory_order_relaxed); }
   static constexpr std::chrono::microseconds slow_read{40};

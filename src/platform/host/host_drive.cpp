@@ -314,7 +314,15 @@ std::unique_ptr<find_search> host_drive::open_search(std::string_view path, find
   const std::size_t at = walk_.levels() - 1;
   const bool full = detail == find_detail::full;
   std::optional<folder_read_ahead> ahead;
-  if (reader_) ahead = reader_->take(host_path_at(at));
+  if (reader_) {
+    ahead = reader_->take(host_path_at(at));
+    // Once the reader goes down the tree by itself the walk asks it for few folders: whether
+    // they come from the disk is told here, on each one taken.
+    if (!from_disk_ && from_disk(reader_->slow_reads(), reader_->reads())) {
+      from_disk_ = true;
+      reader_->grow(std::min(cpus_, threads_from_disk));
+    }
+  }
   if (ahead) {
     level& target = walk_.level(at);
     target.fd = std::move(ahead->fd);
