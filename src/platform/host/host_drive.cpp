@@ -29,9 +29,10 @@ constexpr walk_bounds remembered{1 << 16};
 constexpr std::size_t open_levels = 8;
 // Threads that read folders ahead of a walk. Where the folders come from the page cache, a few
 // outrun the walk, and more only wait for each other's hold of the reader's lock; where they
-// come from the disk, more keep more reads waiting on it at once. The folders are taken to come
-// from the disk once a few of those read took long, and a quarter of them at least.
-constexpr unsigned threads_from_disk = 8;
+// come from the disk, more keep more reads waiting on it at once: up to 16, one a processor
+// at most. The folders are taken to come from the disk once a few of those read took long, and
+// a quarter of them at least.
+constexpr unsigned threads_from_disk = 16;
 constexpr unsigned threads_from_cache = 3;
 constexpr unsigned threads_from_cache_with_statuses = 4;
 constexpr std::size_t slow_reads_from_disk = 8;
