@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,9 +32,7 @@ constexpr int pane_rows = 25;
 struct tree_drive {
   explicit tree_drive(int folders) {
     for (int i = 1; i <= folders; ++i) {
-      char name[8];
-      std::snprintf(name, sizeof name, "d%02d", i);
-      folder.make_folder(name);
+      folder.make_folder((i < 10 ? "d0" : "d") + std::to_string(i));
     }
     read_lines();
   }
