@@ -19,19 +19,13 @@
 namespace vux {
 namespace {
 
-using testing::program_call;
 using testing::program_result;
 using testing::run_tool;
 using testing::scratch_folder;
 using testing::shell_quote;
 
 program_result run_on(const std::string& mapped, std::vector<std::string> args) {
-  program_call call;
-  call.args = std::move(args);
-  call.env["VUX_DRIVE_E"] = mapped;
-  call.env["TZ"] = "UTC";
-  call.unset_env = {"VUXVIEW"};
-  return run_vux_program(call);
+  return testing::run_vux_on_drive('E', mapped, std::move(args), "UTC");
 }
 
 void write_text(const std::string& path, const std::string& text) {

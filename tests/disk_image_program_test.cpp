@@ -28,11 +28,7 @@ using testing::shell_quote;
 using lines = std::vector<std::string>;
 
 program_result run_on(const std::string& mapped, std::vector<std::string> args) {
-  program_call call;
-  call.args = std::move(args);
-  call.env["VUX_DRIVE_D"] = mapped;
-  call.unset_env = {"VUXVIEW"};
-  return run_vux_program(call);
+  return testing::run_vux_on_drive('D', mapped, std::move(args));
 }
 
 constexpr std::uint64_t sector = 512;

@@ -34,12 +34,7 @@ using lines = std::vector<std::string>;
 constexpr const char* zone = "Asia/Kolkata";
 
 program_result run_on(const std::string& image, std::vector<std::string> args) {
-  program_call call;
-  call.args = std::move(args);
-  call.env["VUX_DRIVE_E"] = image;
-  call.env["TZ"] = zone;
-  call.unset_env = {"VUXVIEW"};
-  return run_vux_program(call);
+  return testing::run_vux_on_drive('E', image, std::move(args), zone);
 }
 
 // What isoinfo lists of each directory of an image: the path ("/", "/SUB/") to its records,

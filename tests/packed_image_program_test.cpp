@@ -31,12 +31,7 @@ using testing::shell_quote;
 constexpr const char* zone = "Asia/Kolkata";
 
 program_result run_on(const std::string& mapped, std::vector<std::string> args) {
-  program_call call;
-  call.args = std::move(args);
-  call.env["VUX_DRIVE_E"] = mapped;
-  call.env["TZ"] = zone;
-  call.unset_env = {"VUXVIEW"};
-  return run_vux_program(call);
+  return testing::run_vux_on_drive('E', mapped, std::move(args), zone);
 }
 
 const std::vector<std::vector<std::string>> compared_runs = {{"-p", "-aN", "-l1000000", "E:"},

@@ -12,18 +12,13 @@
 namespace vux {
 namespace {
 
-using testing::program_call;
 using testing::program_result;
 using testing::run_tool;
 using testing::scratch_folder;
 using testing::shell_quote;
 
 program_result run_on(const std::string& mapped, std::vector<std::string> args) {
-  program_call call;
-  call.args = std::move(args);
-  call.env["VUX_DRIVE_D"] = mapped;
-  call.unset_env = {"VUXVIEW"};
-  return run_vux_program(call);
+  return testing::run_vux_on_drive('D', mapped, std::move(args));
 }
 
 // A FAT16 volume with the sample files, as a raw file and as a QCOW2 image, made once.

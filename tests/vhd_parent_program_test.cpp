@@ -13,7 +13,6 @@
 namespace vux {
 namespace {
 
-using testing::program_call;
 using testing::program_result;
 using testing::read_whole_file;
 using testing::scratch_folder;
@@ -66,11 +65,7 @@ void make_child(const std::string& image, const std::string& child, const std::s
 }
 
 program_result run_on(const std::string& mapped) {
-  program_call call;
-  call.args = {"-p", "-aN", "-l1000000", "D:"};
-  call.env["VUX_DRIVE_D"] = mapped;
-  call.unset_env = {"VUXVIEW"};
-  return run_vux_program(call);
+  return testing::run_vux_on_drive('D', mapped, {"-p", "-aN", "-l1000000", "D:"});
 }
 
 TEST(vhd_parent, a_child_reads_through_its_parent_and_a_wrong_parent_says_why) {

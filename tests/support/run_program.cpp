@@ -148,4 +148,14 @@ program_result run_vux_program(std::vector<std::string> args, std::string input)
   return run_vux_program(call);
 }
 
+program_result run_vux_on_drive(char letter, const std::string& mapped,
+                                std::vector<std::string> args, const std::string& zone) {
+  program_call call;
+  call.args = std::move(args);
+  call.env[std::string("VUX_DRIVE_") + letter] = mapped;
+  if (!zone.empty()) call.env["TZ"] = zone;
+  call.unset_env = {"VUXVIEW"};
+  return run_vux_program(call);
+}
+
 }  // namespace vux::testing

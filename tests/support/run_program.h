@@ -31,6 +31,11 @@ struct program_call {
 program_result run_vux_program(const program_call& call);
 program_result run_vux_program(std::vector<std::string> args, std::string input = {});
 
+/// A run of vux with `mapped` (a folder or an image) as drive `letter`, no VUXVIEW, and the
+/// time zone `zone` where one is given.
+program_result run_vux_on_drive(char letter, const std::string& mapped,
+                                std::vector<std::string> args, const std::string& zone = {});
+
 /// Path of the built vux.
 std::string vux_binary();
 
