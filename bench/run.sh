@@ -210,9 +210,9 @@ for size in $flat_sizes; do
   rm -rf "$dir"
 done
 
-# Argument lists as a shell expands them: every name of a folder of 8.3 names, as file
-# specifications, as exclusions and as host paths, against ls -l with the same list. Each
-# command is a script, since the list is longer than one argument may be.
+# Argument lists as a shell expands them: every name of a folder of 8.3 names, as patterns,
+# as exclusions and as host paths, against ls -l with the same list. Each command is a
+# script, since the list is longer than one argument may be.
 if [ "$arg_count" -gt 0 ]; then
   dir="$work/args"
   echo "making a folder of $arg_count files for the argument lists" >&2

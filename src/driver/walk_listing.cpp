@@ -19,8 +19,8 @@ namespace {
 constexpr int failure_exit_code = 2;
 
 bool relative_dos_spec(const run_settings& settings) {
-  const std::string& spec = first_file_spec(settings);
-  return !(spec.size() >= 2 && spec[1] == ':') && !(!spec.empty() && spec[0] == '\\');
+  const std::string& first = first_file_spec(settings);
+  return !(first.size() >= 2 && first[1] == ':') && !(!first.empty() && first[0] == '\\');
 }
 
 // The start of the walk by its names. The long path of a host folder is as the command line

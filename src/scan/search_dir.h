@@ -17,8 +17,8 @@ struct search_place {
 
 /// Splits `file_spec` into the search directory and the pattern; a file specification
 /// without a drive or a backslash is a pattern for the current directory, and "X:" alone or
-/// before a pattern stands for drive X's current directory. The drive is the one the file
-/// specification or the current directory names.
+/// before a pattern stands for drive X's current directory. The drive is the one named at the
+/// start of `file_spec`, else the current directory's.
 search_place resolve_search_dir(std::string_view file_spec, dos_files& files);
 
 /// The folder that `drive_spec` names when it is a drive letter and a colon alone ("C:"):

@@ -29,10 +29,10 @@ class walk_over_memory : public ::testing::Test {
     drive_.add("TOP.C");
   }
 
-  names walk(const std::vector<std::string>& specs, attr_selection attrs = {}, bool reverse = false,
-             std::size_t stop_after = 100) {
+  names walk(const std::vector<std::string>& patterns, attr_selection attrs = {},
+             bool reverse = false, std::size_t stop_after = 100) {
     scan_rules rules;
-    rules.search_specs = specs;
+    rules.search_specs = patterns;
     rules.attrs = attrs;
     walk_plan plan;
     plan.long_names = true;

@@ -77,6 +77,10 @@ std::unique_ptr<byte_source> open_file_source(const std::string& path) {
   return std::make_unique<file_bytes>(fd, static_cast<std::uint64_t>(end));
 }
 
+std::unique_ptr<byte_source> file_source_of(int fd, std::uint64_t size) {
+  return std::make_unique<file_bytes>(fd, size);
+}
+
 std::unique_ptr<byte_source> memory_source(std::span<const std::uint8_t> bytes) {
   return std::make_unique<memory_bytes>(bytes);
 }

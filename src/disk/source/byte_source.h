@@ -34,6 +34,9 @@ constexpr bool lies_within(std::uint64_t offset, std::uint64_t length, std::uint
 /// opened or is anything else.
 std::unique_ptr<byte_source> open_file_source(const std::string& path);
 
+/// The first `size` bytes of the open file `fd`, which the source now owns and closes.
+std::unique_ptr<byte_source> file_source_of(int fd, std::uint64_t size);
+
 /// An image held in memory. REQUIRES: `bytes` outlives the source; they are not copied.
 std::unique_ptr<byte_source> memory_source(std::span<const std::uint8_t> bytes);
 

@@ -27,33 +27,6 @@ class owned_memory final : public byte_source {
   std::vector<std::uint8_t> bytes_;
 };
 
-class spooled_file final : public byte_source {
- public:
-  spooled_file(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-  ~spooled_file() override { ::close(fd_); }
-  spooled_file(const spooled_file&) = delete;
-  spooled_file& operator=(const spooled_file&) = delete;
-
-  std::uint64_t size() const override { return size_; }
-
-  bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-    if (!lies_within(offset, out.size(), size_)) return false;
-    std::size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t got =
-          ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      done += static_cast<std::size_t>(got);
-    }
-    return true;
-  }
-
- private:
-  int fd_;
-  std::uint64_t size_;
-};
-
 // A file in `folder` that no name leads to, open for reading and writing; -1 when none can
 // be made.
 int nameless_file(const std::string& folder) {
@@ -125,7 +98,7 @@ std::unique_ptr<byte_source> spooled_bytes::finish() {
   if (fd_ < 0) return std::make_unique<owned_memory>(std::move(memory_));
   const int fd = fd_;
   fd_ = -1;
-  return std::make_unique<spooled_file>(fd, size_);
+  return file_source_of(fd, size_);
 }
 
 std::string temporary_folder() {
