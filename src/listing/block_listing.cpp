@@ -51,13 +51,7 @@ bool block_listing::write_two_columns(const entry_table& entries, listing_totals
     const bool narrow = io_.con.output_is_screen() && io_.scr.screen_columns < two_entry_row_width;
     if (narrow) return write_one_column(entries, totals);
     for (std::size_t row = 0; row < rows; ++row) {
-      line.assign(format_entry(entries[first + row].entry, totals, disk_.cluster_bytes).view());
-      line += ' ';
-      const std::size_t right = first + rows + row;
-      if (right < count) {
-        line += "| ";
-        line += format_entry(entries[right].entry, totals, disk_.cluster_bytes).view();
-      }
+      make_two_column_row(entries, first, rows, row, disk_.cluster_bytes, totals, line);
       if (!write_line(line)) return false;
     }
     first += std::min(2 * rows, count - first);

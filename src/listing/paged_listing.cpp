@@ -21,13 +21,7 @@ std::size_t write_two_column_page(page_io& io, const disk_figures& disk, const e
   const std::size_t count = table.size();
   std::string line;
   for (std::size_t row = 0; row < rows; ++row) {
-    line.assign(format_entry(table[first + row].entry, totals, disk.cluster_bytes).view());
-    line += ' ';
-    const std::size_t right = first + rows + row;
-    if (right < count) {
-      line += "| ";
-      line += format_entry(table[right].entry, totals, disk.cluster_bytes).view();
-    }
+    make_two_column_row(table, first, rows, row, disk.cluster_bytes, totals, line);
     line += '\n';
     io.con.write(line);
   }
@@ -51,6 +45,18 @@ void write_one_column_page(page_io& io, const disk_figures& disk, const entry_ta
 }
 
 }  // namespace
+
+void make_two_column_row(const entry_table& table, std::size_t first, std::size_t rows,
+                         std::size_t row, std::uint64_t cluster_bytes, listing_totals& totals,
+                         std::string& line) {
+  line.assign(format_entry(table[first + row].entry, totals, cluster_bytes).view());
+  line += ' ';
+  const std::size_t right = first + rows + row;
+  if (right < table.size()) {
+    line += "| ";
+    line += format_entry(table[right].entry, totals, cluster_bytes).view();
+  }
+}
 
 listing_totals write_paged_listing(page_io& io, const disk_figures& disk, const entry_table& table,
                                    bool long_names) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "listing/disk_figures.h"
@@ -18,6 +19,13 @@ namespace vux {
 /// totals of what was shown.
 listing_totals write_paged_listing(page_io& io, const disk_figures& disk, const entry_table& table,
                                    bool long_names = false);
+
+/// Makes into `line` row `row` of the two-column stretch of `rows` rows that starts at entry
+/// `first` of `table`: its entry down the left and, where there is one, the entry `rows` on
+/// down the right after "| "; without a line break. Counts both into `totals`.
+void make_two_column_row(const entry_table& table, std::size_t first, std::size_t rows,
+                         std::size_t row, std::uint64_t cluster_bytes, listing_totals& totals,
+                         std::string& line);
 
 /// "  <bytes> Bytes in <count> Files   <kb> K Disk Usage   <free> Bytes Free"; the fields
 /// keep their widths and widen for large values.
